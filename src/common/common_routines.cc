@@ -1,0 +1,55 @@
+#include "common/common_routines.h"
+
+#include <cstdlib>
+
+#include "common/field_reader.h"
+#include "common/screen.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+namespace {
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string ProgramDirectory(const Globals& g) {
+  const std::string& path = g.Host.ProgramPath;
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos) return "";
+  return path.substr(0, separator + 1);
+}
+
+std::string ProperCase(std::string_view text) {
+  std::string result(text);
+  if (result.empty()) return result;
+  for (char& c : result) c = ToLower(c);
+  result[0] = ToUpper(result[0]);
+  for (std::size_t i = 0; i + 1 < result.size(); ++i) {
+    if (std::string_view("' -.").find(result[i]) != std::string_view::npos) result[i + 1] = ToUpper(result[i + 1]);
+  }
+  return result;
+}
+
+std::string IntToText(std::int32_t n) { return std::to_string(n); }
+
+bool FileExists(Globals& g, std::string_view name) { return g.Host.Files.Exists(name); }
+
+void DelayTicks(Globals& g, std::int16_t ticks) { g.Host.Pauses.Pause(std::abs(static_cast<int>(ticks))); }
+
+std::string PromptLine(Globals& g, std::string_view prompt) {
+  for (;;) {
+    Print(g, prompt);
+    const std::optional<std::string> line = g.Host.Screen.ReadLine();
+    if (!line) RaiseError(error::kInputPastEndOfFile);
+    g.ScreenColumn = 1;
+    std::size_t pos = 0;
+    ScannedField answer = ScanField(*line, pos);
+    if (answer.clean) return std::move(answer.value);
+    PrintLine(g);
+    PrintLine(g, "Redo from start");
+  }
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,35 @@
+#include "common/screen.h"
+
+#include <string>
+
+namespace quoribbs {
+
+void ClearScreen(Globals& g) {
+  g.Host.Screen.ClearScreen();
+  g.ScreenColumn = 1;
+}
+
+void SetColour(Globals& g, int foreground, int background) { g.Host.Screen.SetColour(foreground, background); }
+
+void Print(Globals& g, std::string_view text) {
+  g.Host.Screen.Write(text);
+  const std::size_t line_end = text.find_last_of('\n');
+  if (line_end == std::string_view::npos) {
+    g.ScreenColumn += static_cast<int>(text.size());
+  } else {
+    g.ScreenColumn = 1 + static_cast<int>(text.size() - line_end - 1);
+  }
+}
+
+void PrintLine(Globals& g, std::string_view text) {
+  Print(g, text);
+  Print(g, "\n");
+}
+
+void PrintAtColumn(Globals& g, int column, std::string_view text) {
+  if (g.ScreenColumn > column) Print(g, "\n");
+  Print(g, std::string(static_cast<std::size_t>(column - g.ScreenColumn), ' '));
+  Print(g, text);
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/globals.h"
+
+namespace quoribbs {
+
+/// The second line of every banner.
+inline constexpr std::string_view kMakerNotice =
+    "               Copyright (c) the quoribbs developers. Free for league play.";
+
+/// The DOS text colours the program uses.
+namespace colour {
+constexpr int kBlack = 0;
+constexpr int kRed = 4;
+constexpr int kWhite = 7;
+constexpr int kLightBlue = 9;
+constexpr int kLightCyan = 11;
+constexpr int kYellow = 14;
+constexpr int kBrightWhite = 15;
+}  // namespace colour
+
+void ClearScreen(Globals& g);
+void SetColour(Globals& g, int foreground, int background = colour::kBlack);
+/// Shows text without a line end.
+void Print(Globals& g, std::string_view text);
+/// Shows text and a line end.
+void PrintLine(Globals& g, std::string_view text = {});
+/// Fills with blanks up to the column (1 is the left edge) and shows text
+/// there; when the cursor is already past the column, text goes to that
+/// column of the next line.
+void PrintAtColumn(Globals& g, int column, std::string_view text);
+
+}  // namespace quoribbs

@@ -1,0 +1,170 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+
+namespace quoribbs {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The directory to list for a path built so far; "" is the current directory.
+std::string ListingKey(const std::string& host_dir) { return host_dir.empty() ? "." : host_dir; }
+
+void SplitHost(const std::string& host_path, std::string& dir, std::string& name) {
+  const std::size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) {
+    dir = ".";
+    name = host_path;
+  } else {
+    dir = slash == 0 ? "/" : host_path.substr(0, slash);
+    name = host_path.substr(slash + 1);
+  }
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = FoldChar(c);
+  return folded;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // Iterative matching with one back-tracking point: the last "*" seen.
+  std::size_t p = 0, n = 0, star = std::string_view::npos, star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_n = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || FoldChar(pattern[p]) == FoldChar(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> SplitDosName(std::string_view dos_name) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= dos_name.size(); ++i) {
+    if (i == dos_name.size() || IsSeparator(dos_name[i])) {
+      if (i > start) components.emplace_back(dos_name.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return components;
+}
+
+const DosNameResolver::Listing& DosNameResolver::ListingOf(const std::string& host_dir) {
+  const std::string key = ListingKey(host_dir);
+  auto found = listings_.find(key);
+  if (found != listings_.end()) return found->second;
+
+  Listing listing;
+  ++directory_reads_;
+  if (DIR* dir = opendir(key.c_str())) {
+    listing.readable = true;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      listing.by_folded[FoldCase(name)].insert(name);
+    }
+    closedir(dir);
+  }
+  return listings_.emplace(key, std::move(listing)).first->second;
+}
+
+std::string DosNameResolver::MatchComponent(const std::string& host_dir, const std::string& component) {
+  if (component == "." || component == "..") return component;
+  const Listing& listing = ListingOf(host_dir);
+  const auto found = listing.by_folded.find(FoldCase(component));
+  if (found == listing.by_folded.end()) return component;
+  if (found->second.count(component) != 0) return component;
+  return *found->second.begin();
+}
+
+std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& components, bool absolute) {
+  std::string host = absolute ? "/" : "";
+  for (const std::string& component : components) host = JoinHost(host, MatchComponent(host, component));
+  return host;
+}
+
+std::string DosNameResolver::Resolve(std::string_view dos_name) {
+  const bool absolute = !dos_name.empty() && IsSeparator(dos_name.front());
+  return ResolveComponents(SplitDosName(dos_name), absolute);
+}
+
+std::vector<std::string> DosNameResolver::Matches(std::string_view dos_pattern) {
+  std::vector<std::string> matches;
+  if (dos_pattern.empty() || IsSeparator(dos_pattern.back())) return matches;
+  std::vector<std::string> components = SplitDosName(dos_pattern);
+  const std::string pattern = components.back();
+  components.pop_back();
+  for (const std::string& component : components) {
+    if (component.find_first_of("*?") != std::string::npos) return matches;
+  }
+  const bool absolute = IsSeparator(dos_pattern.front());
+  const std::string host_dir = ResolveComponents(components, absolute);
+
+  const Listing& listing = ListingOf(host_dir);
+  if (!listing.readable) {
+    // A directory we may enter but not list: an exact name can still be tried.
+    if (pattern.find_first_of("*?") == std::string::npos) matches.push_back(JoinHost(host_dir, pattern));
+    return matches;
+  }
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    const std::string name = MatchComponent(host_dir, pattern);
+    const auto found = listing.by_folded.find(FoldCase(name));
+    if (found != listing.by_folded.end()) matches.push_back(JoinHost(host_dir, name));
+    return matches;
+  }
+  std::set<std::string> names;
+  for (const auto& [folded, spellings] : listing.by_folded) {
+    for (const std::string& name : spellings) {
+      if (WildcardMatch(pattern, name)) names.insert(name);
+    }
+  }
+  for (const std::string& name : names) matches.push_back(JoinHost(host_dir, name));
+  return matches;
+}
+
+void DosNameResolver::NoteCreated(const std::string& host_path) {
+  std::string dir, name;
+  SplitHost(host_path, dir, name);
+  auto parent = listings_.find(dir);
+  if (parent != listings_.end() && parent->second.readable) parent->second.by_folded[FoldCase(name)].insert(name);
+  // A directory made now may have been cached as missing.
+  listings_.erase(host_path);
+}
+
+void DosNameResolver::NoteRemoved(const std::string& host_path) {
+  std::string dir, name;
+  SplitHost(host_path, dir, name);
+  auto parent = listings_.find(dir);
+  if (parent != listings_.end()) {
+    auto& by_folded = parent->second.by_folded;
+    const auto found = by_folded.find(FoldCase(name));
+    if (found != by_folded.end()) {
+      found->second.erase(name);
+      if (found->second.empty()) by_folded.erase(found);
+    }
+  }
+  listings_.erase(host_path);
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quoribbs {
+
+/// Turns DOS-style names ("C:\GAME\ibbs\QQ7002.DAT", "ibbs\quoribbs.dat",
+/// "/srv/bbs/qquor.cfg") into host paths. "\" and "/" both separate
+/// components, and every component is matched against what exists on disk
+/// without regard to the case of A-Z: an exact match wins, otherwise the
+/// first case-insensitive match in byte order. A component that does not
+/// exist keeps the spelling given, so a new file gets the case the program
+/// spells.
+///
+/// Directory listings are read once per run and kept true by the program's
+/// own creates, deletes and renames (reported through NoteCreated and
+/// NoteRemoved). Files that other programs create during the run are not
+/// seen; a run is short and the mailer and the game do not run beside it.
+class DosNameResolver {
+ public:
+  /// The host path that a DOS name reaches.
+  std::string Resolve(std::string_view dos_name);
+
+  /// Host paths of the entries of the name's directory whose names match the
+  /// last component, which may hold the wildcards "?" and "*". Byte order.
+  /// Empty when the directory part holds a wildcard or cannot be read.
+  std::vector<std::string> Matches(std::string_view dos_pattern);
+
+  /// Keep the cached listings true after the program made or removed the
+  /// entry at host_path.
+  void NoteCreated(const std::string& host_path);
+  void NoteRemoved(const std::string& host_path);
+
+  /// How many directories have been read from disk; for tests and benchmarks.
+  std::size_t directory_reads() const { return directory_reads_; }
+
+ private:
+  struct Listing {
+    bool readable = false;
+    // Every name, keyed by its folded (lower-case) spelling; each set keeps
+    // the real spellings in byte order, so begin() is the one to use.
+    std::map<std::string, std::set<std::string>> by_folded;
+  };
+
+  const Listing& ListingOf(const std::string& host_dir);
+  // The entry of host_dir that component names, or the component itself.
+  std::string MatchComponent(const std::string& host_dir, const std::string& component);
+  std::string ResolveComponents(const std::vector<std::string>& components, bool absolute);
+
+  std::unordered_map<std::string, Listing> listings_;
+  std::size_t directory_reads_ = 0;
+};
+
+/// The ASCII lower-case form of a name; other bytes are left alone.
+std::string FoldCase(std::string_view name);
+
+/// DOS wildcard match of one name component, ignoring the case of A-Z:
+/// "?" matches one character, "*" any run of characters.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+/// Splits a name at every "\" and "/", dropping empty components.
+std::vector<std::string> SplitDosName(std::string_view dos_name);
+
+}  // namespace quoribbs

@@ -1,0 +1,205 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <linux/limits.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/host_errors.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  /// Closes now, so that a failure of the close (a delayed write error) is
+  /// seen; returns the errno of the failure, or 0.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void RaiseHostError(int host_error) { RaiseError(ErrorNumberOfHostError(host_error)); }
+
+// Returns the errno of a failed write, or 0 when every byte went out.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+std::string DirectoryOf(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Makes a rename in the directory durable; a failure here loses nothing that
+// the rename itself has not already made visible.
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
+
+}  // namespace
+
+std::string PosixFileSystem::ResolveForUse(std::string_view name) {
+  if (name.empty() || ContainsNul(name)) RaiseError(error::kBadFileName);
+  return resolver_.Resolve(name);
+}
+
+bool PosixFileSystem::Exists(std::string_view name) {
+  if (name.empty() || name.size() >= PATH_MAX || ContainsNul(name)) return false;
+  for (const std::string& host : resolver_.Matches(name)) {
+    struct stat info {};
+    if (::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
+  }
+  return false;
+}
+
+std::string PosixFileSystem::Read(std::string_view name) {
+  const std::string host = ResolveForUse(name);
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
+    RaiseHostError(errno);
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
+  if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+
+  std::string content;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      RaiseHostError(errno);
+    }
+    if (got == 0) break;
+    content.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return content;
+}
+
+void PosixFileSystem::Append(std::string_view name, std::string_view bytes) {
+  const std::string host = ResolveForUse(name);
+  FileDescriptor file(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  resolver_.NoteCreated(host);
+
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
+  if (const int failure = WriteAll(file.get(), bytes); failure != 0) {
+    // Leave no half record behind: the file keeps the end it had. Should the
+    // cut fail too, the write's own failure is still the one to report.
+    [[maybe_unused]] const int cut = ::ftruncate(file.get(), info.st_size);
+    RaiseHostError(failure);
+  }
+  if (const int failure = file.Close(); failure != 0) RaiseHostError(failure);
+}
+
+void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) {
+  const std::string host = ResolveForUse(name);
+  const std::string dir = DirectoryOf(host);
+
+  struct stat old {};
+  const bool existed = ::stat(host.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) RaiseError(error::kPathFileAccessError);
+
+  std::string temporary = dir + "/.quoribbs-XXXXXX";
+  FileDescriptor file(::mkstemp(temporary.data()));
+  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+
+  int failure = 0;
+  // The new file gets the old one's permissions, or the usual ones for a new
+  // file, so that the game can still read what we write.
+  const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (::fchmod(file.get(), mode) != 0) failure = errno;
+  if (failure == 0) failure = WriteAll(file.get(), bytes);
+  if (failure == 0 && ::fsync(file.get()) != 0) failure = errno;
+  if (failure == 0) failure = file.Close();
+  if (failure == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    RaiseHostError(failure);
+  }
+  SyncDirectory(dir);
+  resolver_.NoteCreated(host);
+}
+
+void PosixFileSystem::Delete(std::string_view name) {
+  const std::string host = ResolveForUse(name);
+  if (::unlink(host.c_str()) != 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
+    RaiseHostError(errno);
+  }
+  resolver_.NoteRemoved(host);
+}
+
+void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
+  const std::string host_from = ResolveForUse(from);
+  const std::string host_to = ResolveForUse(to);
+  struct stat info {};
+  if (::lstat(host_from.c_str(), &info) != 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host_from));
+    RaiseHostError(errno);
+  }
+  if (::lstat(host_to.c_str(), &info) == 0) RaiseError(error::kFileAlreadyExists);
+
+  // DOS never renames over an existing file; neither do we, even if one
+  // appears between the check above and the rename.
+  if (::renameat2(AT_FDCWD, host_from.c_str(), AT_FDCWD, host_to.c_str(), RENAME_NOREPLACE) != 0) {
+    const bool unsupported = errno == EINVAL || errno == ENOSYS;
+    if (!unsupported || ::rename(host_from.c_str(), host_to.c_str()) != 0) {
+      if (errno == EEXIST) RaiseError(error::kFileAlreadyExists);
+      if (errno == ENOENT) RaiseError(error::kPathNotFound);
+      RaiseHostError(errno);
+    }
+  }
+  resolver_.NoteRemoved(host_from);
+  resolver_.NoteCreated(host_to);
+}
+
+void PosixFileSystem::MakeDirectory(std::string_view name) {
+  const std::string host = ResolveForUse(name);
+  if (::mkdir(host.c_str(), 0777) != 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  resolver_.NoteCreated(host);
+}
+
+std::string PosixFileSystem::HostPath(std::string_view name) { return resolver_.Resolve(name); }
+
+}  // namespace quoribbs

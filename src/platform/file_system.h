@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_names.h"
+
+namespace quoribbs {
+
+/// The file operations of the program, on DOS-style names (see
+/// DosNameResolver). Every operation but Exists either completes or raises
+/// the error trap with the DOS error number of the failure: 53 file not
+/// found, 76 path not found, 70 permission denied, 61 disk full, 67 too many
+/// files, 57 device error, 64 bad file name, 75 path/file access error (a
+/// directory where a file is expected, a directory that exists), 58 rename
+/// onto an existing file, 74 rename across file systems.
+///
+/// Abstract so that tests can put a file system in front of the real one
+/// that fails on purpose.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// DOS find-first: true when a regular file matches the name, which may
+  /// hold "?" and "*" in its last component. Directories never match; every
+  /// failure is false.
+  virtual bool Exists(std::string_view name) = 0;
+  /// The whole content of a file, byte for byte.
+  virtual std::string Read(std::string_view name) = 0;
+  /// Opens for appending, creating the file when missing, and writes bytes.
+  /// A write that fails part way is cut back, so the file keeps its old end.
+  virtual void Append(std::string_view name, std::string_view bytes) = 0;
+  /// Gives the file (created when missing) exactly this content, such that
+  /// at every moment the complete old or the complete new file exists: the
+  /// bytes go to a temporary file beside it, reach the disk, and are renamed
+  /// over it in one step. A failure leaves the old file as it was.
+  virtual void Replace(std::string_view name, std::string_view bytes) = 0;
+  virtual void Delete(std::string_view name) = 0;
+  /// Fails with 58 when a file of the new name exists, as DOS does.
+  virtual void Rename(std::string_view from, std::string_view to) = 0;
+  virtual void MakeDirectory(std::string_view name) = 0;
+  /// The host path that the name reaches, e.g. for a message's file attach.
+  virtual std::string HostPath(std::string_view name) = 0;
+};
+
+/// The host's own file system, with a per-run cache of directory listings.
+class PosixFileSystem : public FileSystem {
+ public:
+  bool Exists(std::string_view name) override;
+  std::string Read(std::string_view name) override;
+  void Append(std::string_view name, std::string_view bytes) override;
+  void Replace(std::string_view name, std::string_view bytes) override;
+  void Delete(std::string_view name) override;
+  void Rename(std::string_view from, std::string_view to) override;
+  void MakeDirectory(std::string_view name) override;
+  std::string HostPath(std::string_view name) override;
+
+  const DosNameResolver& resolver() const { return resolver_; }
+
+ private:
+  // Resolves a name for an operation that must not fail silently on it.
+  std::string ResolveForUse(std::string_view name);
+
+  DosNameResolver resolver_;
+};
+
+}  // namespace quoribbs

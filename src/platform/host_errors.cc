@@ -1,0 +1,60 @@
+#include "platform/host_errors.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+
+std::int16_t ErrorNumberOfHostError(int host_error) {
+  switch (host_error) {
+    case ENOENT:
+      return error::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return error::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return error::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return error::kDiskFull;
+    case EMFILE:
+    case ENFILE:
+      return error::kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return error::kBadFileName;
+    case EISDIR:
+    case EEXIST:
+    case EBUSY:
+    case ETXTBSY:
+    case ENOTEMPTY:
+      return error::kPathFileAccessError;
+    case EXDEV:
+      return error::kRenameAcrossDisks;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return error::kDeviceUnavailable;
+    case ENOMEM:
+      return error::kOutOfMemory;
+    default:
+      return error::kDeviceIoError;
+  }
+}
+
+std::int16_t MissingErrorNumber(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host_path.substr(0, slash));
+  struct stat info {};
+  if (stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return error::kFileNotFound;
+  return error::kPathNotFound;
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,166 @@
+#include "shell/configuration.h"
+
+#include "common/common_routines.h"
+#include "common/field_reader.h"
+#include "common/network_address.h"
+#include "common/screen.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+namespace {
+
+constexpr std::size_t kRunRecordSize = 4;
+
+std::string ToUpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void ReportMissingFile(Globals& g, std::string_view message) {
+  ClearScreen(g);
+  PrintLine(g);
+  PrintLine(g, message);
+  PrintLine(g);
+  DelayTicks(g, 36);
+}
+
+std::int16_t NextRunSequence(std::int16_t stored) {
+  // A damaged record holding a number outside the cycle starts it again,
+  // rather than naming files that no hub ever looks for.
+  if (stored < 1 || stored >= 99) return 1;
+  return static_cast<std::int16_t>(stored + 1);
+}
+
+std::string ScoreFilePath(const Globals& g, std::int16_t sequence) {
+  return ProgramDirectory(g) + "QUOR" + IntToText(sequence) + "." + g.NodeCode;
+}
+
+}  // namespace
+
+RunRecord DecodeRunRecord(const std::string& bytes) {
+  auto byte = [&](std::size_t i) { return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u; };
+  auto word = [&](std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(offset) | (byte(offset + 1) << 8)));
+  };
+  return RunRecord{word(0), word(2)};
+}
+
+std::string EncodeRunRecord(const RunRecord& record, const std::string& old_bytes) {
+  std::string bytes(kRunRecordSize, '\0');
+  auto put = [&](std::size_t offset, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    bytes[offset] = static_cast<char>(bits & 0xFF);
+    bytes[offset + 1] = static_cast<char>(bits >> 8);
+  };
+  put(0, record.LastRunDay);
+  put(2, record.RunSequence);
+  if (old_bytes.size() > kRunRecordSize) bytes.append(old_bytes, kRunRecordSize);
+  return bytes;
+}
+
+bool LoadNodeConfig(Globals& g) {
+  if (!FileExists(g, g.NodeConfigPath)) {
+    ReportMissingFile(g, "No InterBBS Configuration File Found. Run QUORIBBS SETUP.");
+    return false;
+  }
+  g.LocationCode = 1;
+  g.FileAccessed = g.NodeConfigPath;
+  FieldReader config(g.Host.Files.Read(g.NodeConfigPath));
+  g.GameId = config.ReadText();
+  g.NodeAddress = config.ReadText();
+  g.HubGameId = config.ReadText();
+  g.HubAddress = config.ReadText();
+  g.HubFlavour = config.ReadText();
+  g.NetmailDir = config.ReadText();
+  g.InboundDir = config.ReadText();
+  g.Location = config.ReadText();
+  g.KfsSupported = ToUpperAscii(config.ReadText());
+  return true;
+}
+
+bool LoadGameConfig(Globals& g) {
+  if (!FileExists(g, g.GameConfigPath)) {
+    ReportMissingFile(g, "No Game Configuration File Found. ");
+    return false;
+  }
+  g.LocationCode = 2;
+  g.FileAccessed = g.GameConfigPath;
+  FieldReader config(g.Host.Files.Read(g.GameConfigPath));
+  g.BbsName = config.ReadText();
+  for (int unused_field = 2; unused_field <= 5; ++unused_field) config.ReadText();
+  g.ScoreHeader1 = config.ReadText();
+  g.ScoreHeader2 = config.ReadText();
+  return true;
+}
+
+void DeriveIdentity(Globals& g) {
+  if (g.GameId.size() < 3) RaiseError(error::kIllegalFunctionCall);
+  g.NodeCode = g.GameId.substr(g.GameId.size() - 3);
+  const NetworkAddress node = SplitNetworkAddress(g.NodeAddress);
+  g.NodeZone = node.Zone;
+  g.NodeNet = node.Net;
+  g.NodeNode = node.Node;
+  const NetworkAddress hub = SplitNetworkAddress(g.HubAddress);
+  g.HubZone = hub.Zone;
+  g.HubNet = hub.Net;
+  g.HubNode = hub.Node;
+}
+
+void AdvanceRunSequence(Globals& g) {
+  g.RunRecordPath = ProgramDirectory(g) + "lstibbs.dat";
+  if (FileExists(g, g.RunRecordPath)) {
+    const std::string old_bytes = g.Host.Files.Read(g.RunRecordPath);
+    RunRecord record = DecodeRunRecord(old_bytes);
+    record.RunSequence = NextRunSequence(record.RunSequence);
+    g.Host.Files.Replace(g.RunRecordPath, EncodeRunRecord(record, old_bytes));
+    g.RunSequence = record.RunSequence;
+  } else {
+    // A new record holds no day yet: the first run must not count as one
+    // already made today, or the once-a-day check would stop it silently.
+    g.RunSequence = 1;
+    g.Host.Files.Replace(g.RunRecordPath, EncodeRunRecord(RunRecord{0, 1}));
+  }
+}
+
+void BuildWorkFileNames(Globals& g) {
+  const std::string dir = ProgramDirectory(g);
+  g.GameScorePath = dir + "qqibbs.sco";
+  g.OutboundScorePath = ScoreFilePath(g, g.RunSequence);
+  if (g.NodeCode == "001") {
+    // The coordinator does not mail its score file, so it removes the one of
+    // the previous run here. Run 1 follows run 99.
+    const std::int16_t previous = g.RunSequence == 1 ? 99 : static_cast<std::int16_t>(g.RunSequence - 1);
+    const std::string previous_path = ScoreFilePath(g, previous);
+    if (FileExists(g, previous_path)) g.Host.Files.Delete(previous_path);
+  }
+  g.LastHighPath = dir + "lasthigh.net";
+  g.HofBulletinPath = dir + "IBBSHOF.ANS";
+  g.HofDataPath = dir + "qibbshof." + g.NodeCode;
+  g.ScoreListPath = dir + "qqibbs.lst";
+  g.ScoreBulletinPath = dir + "quoribbs.ANS";
+}
+
+bool CheckDailyRun(Globals& g) {
+  if (!FileExists(g, g.RunRecordPath)) return true;
+  const std::string old_bytes = g.Host.Files.Read(g.RunRecordPath);
+  RunRecord record = DecodeRunRecord(old_bytes);
+  const std::int16_t today = TextToInt16(g.CurrentDay);
+  if (record.LastRunDay == today) return false;
+  record.LastRunDay = today;
+  g.Host.Files.Replace(g.RunRecordPath, EncodeRunRecord(record, old_bytes));
+  return true;
+}
+
+std::optional<ExitStatus> LoadConfiguration(Globals& g) {
+  if (!LoadNodeConfig(g)) return ExitStatus::kCouldNotStart;
+  if (!LoadGameConfig(g)) return ExitStatus::kCouldNotStart;
+  DeriveIdentity(g);
+  AdvanceRunSequence(g);
+  BuildWorkFileNames(g);
+  if (g.KfsSupported == "N" && !CheckDailyRun(g)) return ExitStatus::kDone;
+  return std::nullopt;
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,125 @@
+#include "shell/error_trap.h"
+
+#include <string_view>
+
+#include "common/common_routines.h"
+#include "common/record_line.h"
+#include "common/screen.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+namespace {
+
+struct ErrorText {
+  std::int16_t number;
+  std::string_view text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {1, "NEXT without FOR"},
+    {2, "Syntax error"},
+    {3, "RETURN without GOSUB"},
+    {4, "Out of DATA"},
+    {5, "Illegal function call"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {8, "Label not defined"},
+    {9, "Subscript out of range"},
+    {10, "Duplicate definition"},
+    {11, "Division by zero"},
+    {12, "Illegal in direct mode"},
+    {13, "Type mismatch"},
+    {14, "Out of string space"},
+    {16, "String formula too complex"},
+    {17, "Cannot continue"},
+    {18, "Function not defined"},
+    {19, "No RESUME"},
+    {20, "RESUME without error"},
+    {24, "Device timeout"},
+    {25, "Device fault"},
+    {26, "FOR without NEXT"},
+    {27, "Out of paper"},
+    {29, "WHILE without WEND"},
+    {30, "WEND without WHILE"},
+    {33, "Duplicate label"},
+    {35, "Subprogram not defined"},
+    {37, "Argument-count mismatch"},
+    {38, "Array not defined"},
+    {40, "Variable required"},
+    {50, "FIELD overflow"},
+    {51, "Internal error"},
+    {52, "Bad file name or number"},
+    {53, "File not found"},
+    {54, "Bad file mode"},
+    {55, "File already open"},
+    {56, "FIELD statement active"},
+    {57, "Device I/O error"},
+    {58, "File already exists"},
+    {59, "Bad record length"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {63, "Bad record number"},
+    {64, "Bad file name"},
+    {67, "Too many files"},
+    {68, "Device unavailable"},
+    {69, "Communication-buffer overflow"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {72, "Disk-media error"},
+    {73, "Feature unavailable"},
+    {74, "Rename across disks"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+};
+
+constexpr std::string_view kSeparator = "--------------------------------------------------------------------------";
+static_assert(kSeparator.size() == 74);
+
+std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
+
+}  // namespace
+
+std::string ErrorMessageText(std::int16_t number) {
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.number == number) return std::string(entry.text);
+  }
+  return "Unprintable error";
+}
+
+std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string& date, const std::string& time) {
+  // A location code that is not negative gets one leading blank, as a
+  // number printed with room for its sign: "LOC:  2".
+  const std::string location = (g.LocationCode >= 0 ? " " : "") + IntToText(g.LocationCode);
+  return TextLine(kSeparator) + TextLine(date + " " + time + " " + ErrorMessageText(number) + " LOC: " + location) +
+         TextLine("          Node ID: " + g.CurrentNodeId + " File Accessed: " + g.FileAccessed);
+}
+
+void ErrorTrap(Globals& g, std::int16_t number) noexcept {
+  try {
+    SetColour(g, colour::kYellow, colour::kRed);
+    PrintLine(g, "****************  ERROR ********************");
+    SetColour(g, colour::kWhite, colour::kBlack);
+    const std::string entry = ErrorEntry(g, number, g.Host.Time.DateText(), g.Host.Time.TimeText());
+    const std::string log_path = ErrorLogPath(g);
+    try {
+      g.Host.Files.Append(log_path, entry);
+    } catch (const TrapError& log_failure) {
+      // The log is the only place the failure is told; if it cannot take the
+      // entry, standard error gets it instead.
+      g.Host.Screen.WriteError("quoribbs: cannot write the error log " + log_path + " (" +
+                               ErrorMessageText(log_failure.number()) + "); the entry follows.\n" + entry);
+    }
+    DelayTicks(g, 18);
+  } catch (...) {
+    // Out of memory while reporting: there is nothing left to report with,
+    // and the exit status still tells the scheduler that the run failed.
+  }
+}
+
+void WriteNoticeLine(Globals& g) {
+  const std::string line = g.Host.Time.DateText() + " " + g.Host.Time.TimeText() + "  Downlink System " +
+                           g.CurrentNodeId + ". Invalid plays per day!";
+  g.Host.Files.Append(ErrorLogPath(g), TextLine(line));
+}
+
+}  // namespace quoribbs

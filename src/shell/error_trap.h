@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/globals.h"
+
+namespace quoribbs {
+
+/// The message text of an error number; "Unprintable error" for a number
+/// that has none.
+std::string ErrorMessageText(std::int16_t number);
+
+/// The three lines, CR LF each, that the error trap appends to quoribbs.log.
+std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string& date, const std::string& time);
+
+/// The end of a run that failed: shows the red banner, appends the error
+/// entry to quoribbs.log (to standard error when the log cannot be written)
+/// and pauses. Never throws; StartUp then returns ExitStatus::kErrorTrap.
+void ErrorTrap(Globals& g, std::int16_t number) noexcept;
+
+/// Appends the notice line for the downlink CurrentNodeId, whose score file
+/// was written with other play settings.
+void WriteNoticeLine(Globals& g);
+
+}  // namespace quoribbs

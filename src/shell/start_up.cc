@@ -1,0 +1,151 @@
+#include "shell/start_up.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/common_routines.h"
+#include "common/screen.h"
+#include "inbound/inbound.h"
+#include "outbound/outbound.h"
+#include "platform/trap_error.h"
+#include "setup/setup_commands.h"
+#include "shell/configuration.h"
+#include "shell/error_trap.h"
+
+namespace quoribbs {
+namespace {
+
+std::string_view TrimTrailingBlanks(std::string_view word) {
+  while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+  return word;
+}
+
+void RunBoth(Globals& g) {
+  RunOutbound(g);
+  RunInbound(g);
+}
+
+struct ConfiguredCommand {
+  std::string_view word;
+  void (*run)(Globals&);
+};
+
+// Matched in this order, after the configuration has been loaded.
+constexpr ConfiguredCommand kConfiguredCommands[] = {
+    {"OUTBOUND", RunOutbound},
+    {"INBOUND", RunInbound},
+    {"REMOVE", RemoveFiles},
+    {"BOTH", RunBoth},
+};
+
+constexpr int kUnchanged = -1;
+
+struct UsageLine {
+  int colour;  // foreground on black, or kUnchanged
+  std::string_view text;
+};
+
+constexpr UsageLine kUsageScreen[] = {
+    {colour::kYellow, ""},
+    {kUnchanged, "                      Quorquest InterBBS Utility v1.0wc"},
+    {colour::kRed, kMakerNotice},
+    {colour::kLightBlue, "         You must include a command line parameter to run quoribbs."},
+    {kUnchanged, "       Following is the list of valid commands and their description"},
+    {kUnchanged, ""},
+    {colour::kWhite, "BOTH        Runs OUTBOUND and then INBOUND. This is the recommended"},
+    {kUnchanged, "            setting in most cases."},
+    {kUnchanged, "SETUP       Use to create or edit your InterBBS config file. Must"},
+    {kUnchanged, "            run before you can use quoribbs"},
+    {kUnchanged, "OUTBOUND    Creates the interbbs score files you will send to your"},
+    {kUnchanged, "            hub and creates the message headers. "},
+    {kUnchanged, "INBOUND     Takes score files you recieved from your hub and creates"},
+    {kUnchanged, "            the score bulletins your game will use. Run this after"},
+    {kUnchanged, "            you poll your hub."},
+    {kUnchanged, "REMOVE      Run this to delete interbbs files if you wish to "},
+    {kUnchanged, "            discontinue interbbs play."},
+    {kUnchanged, "SETUPHUB    Use to create the config files needed to act as a hub."},
+    {colour::kYellow, "                        Sample usage:      quoribbs SETUP"},
+};
+
+}  // namespace
+
+void ShowUsage(Globals& g) {
+  ClearScreen(g);
+  for (const UsageLine& line : kUsageScreen) {
+    if (line.colour != kUnchanged) SetColour(g, line.colour);
+    PrintLine(g, line.text);
+  }
+  SetColour(g, colour::kWhite);
+}
+
+std::string ReadCommandWord(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const std::string& argument : arguments) {
+    if (&argument != &arguments.front()) tail += ' ';
+    tail += argument;
+  }
+  tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
+  for (char& c : tail) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return tail;
+}
+
+void SplitDate(Globals& g, const std::string& date_text) {
+  const std::size_t first = date_text.find('-');
+  g.CurrentMonth = date_text.substr(0, first);
+  const std::string rest = first == std::string::npos ? "" : date_text.substr(first + 1);
+  g.CurrentDay = rest.substr(0, rest.find('-'));
+  g.CurrentYear = date_text.size() >= 4 ? date_text.substr(date_text.size() - 4) : date_text;
+}
+
+ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
+  const std::string_view word = TrimTrailingBlanks(command_word);
+  if (word == "SETUPHUB") {
+    RunHubSetup(g);
+    return ExitStatus::kDone;
+  }
+  if (word == "SETUP") {
+    NodeSetup(g);
+    return ExitStatus::kDone;
+  }
+  // The length counts trailing blanks: "X " is a word of two characters and
+  // loads the configuration before it shows the usage screen.
+  if (command_word.size() < 2) {
+    ShowUsage(g);
+    return ExitStatus::kCouldNotStart;
+  }
+  if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
+  for (const ConfiguredCommand& command : kConfiguredCommands) {
+    if (word == command.word) {
+      command.run(g);
+      return ExitStatus::kDone;
+    }
+  }
+  ShowUsage(g);
+  return ExitStatus::kCouldNotStart;
+}
+
+ExitStatus StartUp(const Platform& host, const std::vector<std::string>& arguments) {
+  Globals g(host);
+  try {
+    g.ProgramDir = ProgramDirectory(g);
+    g.GameConfigPath = g.ProgramDir + "qquor.cfg";
+    g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
+    g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";
+    g.CurrentNodeId = "N/A";
+    g.FileAccessed = "N/A";
+    SplitDate(g, host.Time.DateText());
+    g.CommandWord = ReadCommandWord(arguments);
+    return DispatchCommand(g, g.CommandWord);
+  } catch (const TrapError& failure) {
+    ErrorTrap(g, failure.number());
+  } catch (const std::bad_alloc&) {
+    ErrorTrap(g, error::kOutOfMemory);
+  } catch (const std::exception&) {
+    ErrorTrap(g, error::kInternalError);
+  }
+  return ExitStatus::kErrorTrap;
+}
+
+}  // namespace quoribbs
