@@ -1,5 +1,6 @@
 #include "support/command_test.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,13 +23,24 @@ void CommandTest::SetUp() {
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quoribbs-test-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(pattern.data()));
   dir_ = pattern;
+  host_ = std::make_unique<Platform>(Platform{files_, console_, clock_, delay_, HostPath("quoribbs")});
 }
 
 void CommandTest::TearDown() { std::filesystem::remove_all(dir_); }
 
 ExitStatus CommandTest::RunCommand(const std::vector<std::string>& arguments) {
   PosixFileSystem files;
-  return StartUp(MakePlatform(files), arguments);
+  return StartUp(Platform{files, console_, clock_, delay_, HostPath("quoribbs")}, arguments);
+}
+
+Globals CommandTest::NewGlobals() {
+  Globals g(*host_);
+  g.ProgramDir = dir_ + "/";
+  g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
+  g.GameConfigPath = g.ProgramDir + "qquor.cfg";
+  g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";
+  SplitDate(g, clock_.date);
+  return g;
 }
 
 void CommandTest::WriteHostFile(const std::string& relative, const std::string& bytes) const {

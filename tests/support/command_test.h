@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,14 +79,16 @@ class CommandTest : public ::testing::Test {
   /// directories ending in "/".
   std::vector<std::string> ListHostFiles() const;
 
-  /// A Platform whose program lives in the temporary directory, for tests
-  /// that call one routine with a Globals of their own.
-  Platform MakePlatform(FileSystem& files) { return Platform{files, console_, clock_, delay_, HostPath("quoribbs")}; }
+  /// Process-wide values as start-up leaves them, on a file system that
+  /// lasts for the test, for tests that call one routine at a time.
+  Globals NewGlobals();
 
   /// The run record bytes for a day and a sequence.
   static std::string RunRecordBytes(int last_run_day, int run_sequence);
 
   std::string dir_;
+  PosixFileSystem files_;
+  std::unique_ptr<Platform> host_;
   FakeConsole console_;
   FixedClock clock_;
   RecordingDelay delay_;

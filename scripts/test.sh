@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds quoribbs and runs every test. With --sanitize, builds and runs them
+# under AddressSanitizer and UndefinedBehaviorSanitizer instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/prerequisites.sh
+EnsurePrerequisites
+
+build=build
+options=()
+if [[ "${1:-}" == "--sanitize" ]]; then
+  build=build-sanitize
+  options=(-DQUORIBBS_SANITIZE=ON -DQUORIBBS_BENCHMARKS=OFF)
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

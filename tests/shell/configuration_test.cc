@@ -1,0 +1,247 @@
+#include "shell/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/trap_error.h"
+#include "support/command_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+const std::vector<std::string> kLeafConfig = {"QUOR002",  "1:2000/20", "QUOR001",      "1:100/1", "ACRASH",
+                                              "/var/net", "/var/in",   "Baltimore MD", "y"};
+const std::string kGameConfig = "\"The Castle\",1,2,3,4,\"10\",\"5\",\"extra\",9\r\n";
+
+class ConfigurationTest : public testing::CommandTest {
+ protected:
+  void Configure(std::vector<std::string> node_config = kLeafConfig, const std::string& game_config = kGameConfig) {
+    WriteHostFile("ibbs.cfg", CrLfLines(node_config));
+    WriteHostFile("qquor.cfg", game_config);
+  }
+  void ConfigureKfs(const std::string& kfs, const std::string& game_id = "QUOR002") {
+    std::vector<std::string> config = kLeafConfig;
+    config[0] = game_id;
+    config[8] = kfs;
+    Configure(config);
+  }
+
+  // Runs a configured word that reaches no command, so only the loader acts.
+  ExitStatus RunLoader() { return RunCommand({"XX"}); }
+
+  std::string LogText() const { return ReadHostFile("quoribbs.log"); }
+};
+
+TEST_F(ConfigurationTest, LoadsNodeAndGameConfiguration) {
+  Configure();
+  Globals g = NewGlobals();
+  ASSERT_TRUE(LoadNodeConfig(g));
+  ASSERT_TRUE(LoadGameConfig(g));
+  DeriveIdentity(g);
+  EXPECT_EQ("QUOR002", g.GameId);
+  EXPECT_EQ("1:2000/20", g.NodeAddress);
+  EXPECT_EQ("QUOR001", g.HubGameId);
+  EXPECT_EQ("1:100/1", g.HubAddress);
+  EXPECT_EQ("ACRASH", g.HubFlavour);
+  EXPECT_EQ("/var/net", g.NetmailDir);
+  EXPECT_EQ("/var/in", g.InboundDir);
+  EXPECT_EQ("Baltimore MD", g.Location);
+  EXPECT_EQ("Y", g.KfsSupported) << "the kill-file-sent answer is upper-cased";
+  EXPECT_EQ("The Castle", g.BbsName);
+  EXPECT_EQ("10", g.ScoreHeader1);
+  EXPECT_EQ("5", g.ScoreHeader2);
+  EXPECT_EQ("002", g.NodeCode);
+  EXPECT_EQ((std::vector<int>{1, 2000, 20, 1, 100, 1}),
+            (std::vector<int>{g.NodeZone, g.NodeNet, g.NodeNode, g.HubZone, g.HubNet, g.HubNode}));
+}
+
+TEST_F(ConfigurationTest, ReportsAMissingConfigurationFileAndTouchesNothing) {
+  struct Case {
+    bool node_config;
+    std::string shown;
+  };
+  const Case kCases[] = {
+      {false, "{CLS}\nNo InterBBS Configuration File Found. Run QUORIBBS SETUP.\n\n"},
+      {true, "{CLS}\nNo Game Configuration File Found. \n\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    console_.Forget();
+    delay_.pauses.clear();
+    if (c.node_config) WriteHostFile("ibbs.cfg", CrLfLines(kLeafConfig));
+    const std::vector<std::string> before = ListHostFiles();
+    EXPECT_EQ(ExitStatus::kCouldNotStart, RunCommand({"OUTBOUND"}));
+    EXPECT_EQ(c.shown, console_.Transcript());
+    EXPECT_EQ(std::vector<int>{36}, delay_.pauses);
+    EXPECT_EQ(before, ListHostFiles());
+  }
+}
+
+TEST_F(ConfigurationTest, ShortConfigurationFilesEndInTheErrorTrap) {
+  struct Case {
+    std::vector<std::string> node_config;
+    std::string game_config;
+    std::string log_line;  // the second line of the error entry
+    std::string file;
+  };
+  std::vector<std::string> eight_lines = kLeafConfig;
+  eight_lines.pop_back();
+  const Case kCases[] = {
+      {eight_lines, kGameConfig, "03-15-1997 14:02:33 Input past end of file LOC:  1", "ibbs.cfg"},
+      {kLeafConfig, "\"The Castle\",1,2,3,4,\"10\"\r\n", "03-15-1997 14:02:33 Input past end of file LOC:  2",
+       "qquor.cfg"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    Configure(c.node_config, c.game_config);
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+    EXPECT_EQ(std::string(74, '-') + "\r\n" + c.log_line + "\r\n          Node ID: N/A File Accessed: " + dir_ + "/" +
+                  c.file + "\r\n",
+              LogText());
+    EXPECT_FALSE(HostFileExists("lstibbs.dat")) << "a failed load advances no run";
+  }
+}
+
+TEST_F(ConfigurationTest, DerivesTheIdentityOrStopsOnWhatCannotBeSplit) {
+  struct Case {
+    const char* game_id;
+    const char* node_address;
+    std::int16_t error;
+    std::vector<int> numbers;  // node code as a number, then zone, net, node
+  };
+  const Case kCases[] = {
+      {"QUOR002", "1:2000/20.0", 0, {2, 1, 2000, 20}},
+      {"001", "2:5020/1042", 0, {1, 2, 5020, 1042}},
+      {"QUOR003", "1:/20", 0, {3, 1, 0, 20}},
+      {"QUOR004", ":2000/20", 0, {4, 0, 2000, 20}},
+      {"AB", "1:2000/20", error::kIllegalFunctionCall, {}},
+      {"QUOR002", "1:2000", error::kIllegalFunctionCall, {}},
+      {"QUOR002", "2000/20", error::kIllegalFunctionCall, {}},
+      {"QUOR002", "1/2:3", error::kIllegalFunctionCall, {}},
+      {"QUOR002", "1:70000/20", error::kOverflow, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.game_id) + " " + c.node_address);
+    Globals g = NewGlobals();
+    g.GameId = c.game_id;
+    g.NodeAddress = c.node_address;
+    g.HubAddress = "1:100/1";
+    try {
+      DeriveIdentity(g);
+      EXPECT_EQ(0, c.error);
+      EXPECT_EQ(c.numbers, (std::vector<int>{std::stoi(g.NodeCode), g.NodeZone, g.NodeNet, g.NodeNode}));
+    } catch (const TrapError& failure) {
+      EXPECT_EQ(c.error, failure.number());
+    }
+  }
+}
+
+TEST_F(ConfigurationTest, AdvancesTheRunSequenceOncePerRun) {
+  struct Case {
+    std::string stored;  // empty: no run record yet
+    std::string after;
+    const char* why;
+  };
+  const std::string record = RunRecordBytes(7, 1);
+  const Case kCases[] = {
+      {"", RunRecordBytes(0, 1), "a new record starts the cycle and holds no day yet"},
+      {RunRecordBytes(7, 1), RunRecordBytes(7, 2), "the day is left alone"},
+      {RunRecordBytes(7, 98), RunRecordBytes(7, 99), "up to 99"},
+      {RunRecordBytes(7, 99), RunRecordBytes(7, 1), "99 is followed by 1"},
+      {RunRecordBytes(7, 0), RunRecordBytes(7, 1), "a damaged 0 continues at 1"},
+      {RunRecordBytes(7, 500), RunRecordBytes(7, 1), "a damaged 500 continues at 1"},
+      {RunRecordBytes(7, -3), RunRecordBytes(7, 1), "a negative sequence continues at 1"},
+      {std::string("\x07\x00\x05", 3), RunRecordBytes(7, 6), "a missing byte counts as 0"},
+      {std::string("\x07", 1), RunRecordBytes(7, 1), "a record of one byte"},
+      {RunRecordBytes(7, 4) + "tail", RunRecordBytes(7, 5) + "tail", "bytes after the record are kept"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    Configure();
+    if (!c.stored.empty()) WriteHostFile("lstibbs.dat", c.stored);
+    RunLoader();
+    EXPECT_EQ(c.after, ReadHostFile("lstibbs.dat"));
+  }
+}
+
+TEST_F(ConfigurationTest, RunsOnceADayWhenTheMailerKeepsSentFiles) {
+  ConfigureKfs("n");
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("OUTBOUND")) << "the very first run does its work";
+  EXPECT_EQ(RunRecordBytes(15, 1), ReadHostFile("lstibbs.dat"));
+
+  console_.Forget();
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ("", console_.Transcript()) << "the second run of the day stops silently";
+  EXPECT_EQ(RunRecordBytes(15, 2), ReadHostFile("lstibbs.dat")) << "after advancing the sequence";
+
+  clock_.date = "04-15-1997";
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"FROBNICATE"}));
+  EXPECT_EQ("", console_.Transcript()) << "only the day of the month is compared; no usage screen either";
+
+  clock_.date = "04-16-1997";
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("OUTBOUND"));
+  EXPECT_EQ(RunRecordBytes(16, 4), ReadHostFile("lstibbs.dat"));
+}
+
+TEST_F(ConfigurationTest, RunsEveryTimeWhenTheMailerDeletesSentFiles) {
+  ConfigureKfs("Y");
+  WriteHostFile("lstibbs.dat", RunRecordBytes(15, 3));
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("OUTBOUND"));
+  EXPECT_EQ(RunRecordBytes(15, 4), ReadHostFile("lstibbs.dat"));
+}
+
+TEST_F(ConfigurationTest, CoordinatorRemovesTheScoreFileOfItsPreviousRun) {
+  struct Case {
+    int stored_sequence;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  };
+  const Case kCases[] = {
+      {4, {"QUOR4.001", "QUOR3.001"}, {"QUOR3.001"}},
+      {99, {"QUOR99.001", "QUOR98.001"}, {"QUOR98.001"}},  // run 1 follows run 99
+      {99, {"quor99.001"}, {}},                            // whatever the case on disk
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.before.front());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    ConfigureKfs("Y", "QUOR001");
+    WriteHostFile("lstibbs.dat", RunRecordBytes(1, c.stored_sequence));
+    for (const std::string& name : c.before) WriteHostFile(name, "x");
+    RunLoader();
+    std::vector<std::string> want = c.after;
+    for (const char* kept : {"ibbs.cfg", "lstibbs.dat", "qquor.cfg"}) want.push_back(kept);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, ListHostFiles());
+  }
+}
+
+TEST_F(ConfigurationTest, BuildsTheWorkingFileNames) {
+  Globals g = NewGlobals();
+  g.NodeCode = "005";
+  g.RunSequence = 7;
+  BuildWorkFileNames(g);
+  const std::string d = dir_ + "/";
+  EXPECT_EQ(d + "qqibbs.sco", g.GameScorePath);
+  EXPECT_EQ(d + "QUOR7.005", g.OutboundScorePath);
+  EXPECT_EQ(d + "lasthigh.net", g.LastHighPath);
+  EXPECT_EQ(d + "IBBSHOF.ANS", g.HofBulletinPath);
+  EXPECT_EQ(d + "qibbshof.005", g.HofDataPath);
+  EXPECT_EQ(d + "qqibbs.lst", g.ScoreListPath);
+  EXPECT_EQ(d + "quoribbs.ANS", g.ScoreBulletinPath);
+}
+
+}  // namespace
+}  // namespace quoribbs

@@ -1,0 +1,92 @@
+// Runs the built program as a separate process, the way an event scheduler
+// does: through a link in the game's directory, with no terminal.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "support/command_test.h"
+
+extern char** environ;
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+class EndToEndTest : public testing::CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    std::filesystem::create_symlink(std::filesystem::absolute(QUORIBBS_BINARY), HostPath("quoribbs"));
+  }
+
+  // Runs the program with its output going to files; returns the exit status.
+  int Run(std::vector<std::string> arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::string out = dir_ + ".out";
+    const std::string err = out + ".err";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = HostPath("quoribbs");
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    // The test's own working directory is not the program's: only the link
+    // tells where the program's directory is.
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(0, spawned);
+    int status = 0;
+    waitpid(child, &status, 0);
+    stdout_ = Slurp(out);
+    stderr_ = Slurp(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::string stdout_, stderr_;
+};
+
+TEST_F(EndToEndTest, ShowsThePlainUsageScreenAndExitsTwo) {
+  EXPECT_EQ(2, Run({}));
+  EXPECT_EQ(0u, stdout_.find("\n                      Quorquest InterBBS Utility v1.0wc\n"));
+  EXPECT_EQ(std::string::npos, stdout_.find('\x1b')) << "no terminal, no colour sequences";
+  EXPECT_NE(std::string::npos, stdout_.find("                        Sample usage:      quoribbs SETUP\n"));
+}
+
+TEST_F(EndToEndTest, ReportsAMissingConfigurationAndExitsTwo) {
+  EXPECT_EQ(2, Run({"outbound"}));
+  EXPECT_EQ("\nNo InterBBS Configuration File Found. Run QUORIBBS SETUP.\n\n", stdout_);
+}
+
+TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
+  WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001"}));
+  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  EXPECT_EQ(1, Run({"BOTH"}));
+  EXPECT_EQ("****************  ERROR ********************\n", stdout_);
+  const std::regex entry(std::string(74, '-') +
+                         "\r\n\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d Input past end of file LOC:  1\r\n"
+                         "          Node ID: N/A File Accessed: " +
+                         dir_ + "/ibbs.cfg\r\n");
+  EXPECT_TRUE(std::regex_match(ReadHostFile("quoribbs.log"), entry)) << ReadHostFile("quoribbs.log");
+}
+
+}  // namespace
+}  // namespace quoribbs

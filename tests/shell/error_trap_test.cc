@@ -1,0 +1,116 @@
+#include "shell/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/command_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+const std::string kSeparator = std::string(74, '-') + "\r\n";
+
+TEST(ErrorMessageText, NamesTheErrorOrSaysItIsUnprintable) {
+  struct Case {
+    std::int16_t number;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {5, "Illegal function call"},   {6, "Overflow"},         {53, "File not found"},
+      {57, "Device I/O error"},       {58, "File already exists"}, {61, "Disk full"},
+      {62, "Input past end of file"}, {64, "Bad file name"},   {69, "Communication-buffer overflow"},
+      {75, "Path/File access error"}, {76, "Path not found"},  {15, "Unprintable error"},
+      {0, "Unprintable error"},       {77, "Unprintable error"}, {-5, "Unprintable error"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(c.want, ErrorMessageText(c.number));
+  }
+}
+
+class ErrorTrapTest : public testing::CommandTest {
+ protected:
+  // A node whose game configuration is one field short: every configured
+  // run fails reading it.
+  void ConfigureFailingRun() {
+    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", "net", "in",
+                                         "Baltimore MD", "Y"}));
+    WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\"\r\n");
+  }
+  std::string FailingRunEntry(const std::string& date, const std::string& time) const {
+    return kSeparator + date + " " + time + " Input past end of file LOC:  2\r\n" +
+           "          Node ID: N/A File Accessed: " + dir_ + "/qquor.cfg\r\n";
+  }
+};
+
+TEST_F(ErrorTrapTest, EntryNamesTheErrorTheLocationAndTheFile) {
+  struct Case {
+    std::int16_t location;
+    const char* node;
+    const char* file;
+    std::int16_t number;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {2, "N/A", "C:\\GAME\\qquor.cfg", 62,
+       kSeparator + "03-15-1997 14:02:33 Input past end of file LOC:  2\r\n" +
+           "          Node ID: N/A File Accessed: C:\\GAME\\qquor.cfg\r\n"},
+      {0, "N/A", "N/A", 70,
+       kSeparator + "03-15-1997 14:02:33 Permission denied LOC:  0\r\n          Node ID: N/A File Accessed: N/A\r\n"},
+      {-1, "005", "in\\QUOR7.005", 99,
+       kSeparator + "03-15-1997 14:02:33 Unprintable error LOC: -1\r\n" +
+           "          Node ID: 005 File Accessed: in\\QUOR7.005\r\n"},
+      {1234, "002", "x", 53,
+       kSeparator + "03-15-1997 14:02:33 File not found LOC:  1234\r\n          Node ID: 002 File Accessed: x\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.location);
+    Globals g = NewGlobals();
+    g.LocationCode = c.location;
+    g.CurrentNodeId = c.node;
+    g.FileAccessed = c.file;
+    EXPECT_EQ(c.want, ErrorEntry(g, c.number, "03-15-1997", "14:02:33"));
+  }
+}
+
+TEST_F(ErrorTrapTest, ShowsOnlyTheBannerAndLogsTheEntry) {
+  ConfigureFailingRun();
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ("{14/4}****************  ERROR ********************\n{7/0}", console_.Transcript());
+  EXPECT_EQ(std::vector<int>{18}, delay_.pauses);
+  EXPECT_EQ(FailingRunEntry("03-15-1997", "14:02:33"), ReadHostFile("quoribbs.log"));
+}
+
+TEST_F(ErrorTrapTest, AppendsEachEntryAndNoticeToTheLog) {
+  ConfigureFailingRun();
+  WriteHostFile("QUORIBBS.LOG", "an earlier line\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+
+  Globals g = NewGlobals();
+  g.CurrentNodeId = "005";
+  clock_.time = "14:05:00";
+  WriteNoticeLine(g);
+
+  clock_.date = "03-16-1997";
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+  EXPECT_EQ("an earlier line\r\n" + FailingRunEntry("03-15-1997", "14:02:33") +
+                "03-15-1997 14:05:00  Downlink System 005. Invalid plays per day!\r\n" +
+                FailingRunEntry("03-16-1997", "14:05:00"),
+            ReadHostFile("QUORIBBS.LOG"));
+  EXPECT_FALSE(HostFileExists("quoribbs.log")) << "the log is found whatever its case";
+}
+
+TEST_F(ErrorTrapTest, WritesTheEntryToStandardErrorWhenTheLogCannotBeWritten) {
+  ConfigureFailingRun();
+  std::filesystem::create_directory(HostPath("quoribbs.log"));
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ("quoribbs: cannot write the error log " + dir_ + "/quoribbs.log (Path/File access error); the entry follows.\n" +
+                FailingRunEntry("03-15-1997", "14:02:33"),
+            console_.Errors());
+}
+
+}  // namespace
+}  // namespace quoribbs

@@ -1,0 +1,128 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/screen.h"
+#include "support/command_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+const std::string kUsageTranscript =
+    "{CLS}{14/0}\n"
+    "                      Quorquest InterBBS Utility v1.0wc\n"
+    "{4/0}" + std::string(kMakerNotice) + "\n"
+    "{9/0}         You must include a command line parameter to run quoribbs.\n"
+    "       Following is the list of valid commands and their description\n"
+    "\n"
+    "{7/0}BOTH        Runs OUTBOUND and then INBOUND. This is the recommended\n"
+    "            setting in most cases.\n"
+    "SETUP       Use to create or edit your InterBBS config file. Must\n"
+    "            run before you can use quoribbs\n"
+    "OUTBOUND    Creates the interbbs score files you will send to your\n"
+    "            hub and creates the message headers. \n"
+    "INBOUND     Takes score files you recieved from your hub and creates\n"
+    "            the score bulletins your game will use. Run this after\n"
+    "            you poll your hub.\n"
+    "REMOVE      Run this to delete interbbs files if you wish to \n"
+    "            discontinue interbbs play.\n"
+    "SETUPHUB    Use to create the config files needed to act as a hub.\n"
+    "{14/0}                        Sample usage:      quoribbs SETUP\n"
+    "{7/0}";
+
+class StartUpTest : public testing::CommandTest {
+ protected:
+  void Configure() {
+    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", "netmail", "inbound",
+                                         "Baltimore MD", "Y"}));
+    WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  }
+};
+
+TEST_F(StartUpTest, ShowsTheUsageScreenWithoutACommandWord) {
+  EXPECT_EQ(ExitStatus::kCouldNotStart, RunCommand({}));
+  EXPECT_EQ(kUsageTranscript, console_.Transcript());
+  EXPECT_TRUE(ListHostFiles().empty()) << "the usage screen touches no file";
+}
+
+TEST(ReadCommandWord, TrimsLeadingBlanksAndUpperCasesAToZ) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {{}, ""},
+      {{"outbound"}, "OUTBOUND"},
+      {{"  SetUp  "}, "SETUP  "},
+      {{"setup", "now"}, "SETUP NOW"},
+      {{"b\xE9th"}, "B\xE9TH"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(c.want, ReadCommandWord(c.arguments));
+  }
+}
+
+TEST_F(StartUpTest, DispatchesTheCommandWord) {
+  const std::string usage_line = "                      Quorquest InterBBS Utility v1.0wc\n";
+  const std::string missing_config = "No InterBBS Configuration File Found. Run QUORIBBS SETUP.";
+  struct Case {
+    std::vector<std::string> arguments;
+    bool configured;
+    ExitStatus status;
+    std::string shown;       // a line the screen must hold
+    bool loads_configuration;  // the run record was advanced
+  };
+  const Case kCases[] = {
+      {{"X"}, true, ExitStatus::kCouldNotStart, usage_line, false},
+      {{"x "}, true, ExitStatus::kCouldNotStart, usage_line, true},
+      {{"setup"}, false, ExitStatus::kDone, "SETUP is not available yet", false},
+      {{" SetupHub "}, false, ExitStatus::kDone, "SETUPHUB is not available yet", false},
+      {{"setup", "now"}, false, ExitStatus::kCouldNotStart, missing_config, false},
+      {{"setup", "now"}, true, ExitStatus::kCouldNotStart, usage_line, true},
+      {{"OutBound"}, true, ExitStatus::kDone, "OUTBOUND is not available yet", true},
+      {{"inbound  "}, true, ExitStatus::kDone, "INBOUND is not available yet", true},
+      {{"remove"}, true, ExitStatus::kDone, "REMOVE is not available yet", true},
+      {{"both"}, true, ExitStatus::kDone, "OUTBOUND is not available yet", true},
+      {{"both"}, true, ExitStatus::kDone, "INBOUND is not available yet", true},
+      {{"both"}, false, ExitStatus::kCouldNotStart, missing_config, false},
+      {{"FROBNICATE"}, true, ExitStatus::kCouldNotStart, usage_line, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(ReadCommandWord(c.arguments) + (c.configured ? " (configured)" : " (not configured)"));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    console_.Forget();
+    if (c.configured) Configure();
+    EXPECT_EQ(c.status, RunCommand(c.arguments));
+    EXPECT_NE(std::string::npos, console_.Screen().find(c.shown)) << console_.Screen();
+    EXPECT_EQ(c.loads_configuration, HostFileExists("lstibbs.dat"));
+  }
+}
+
+TEST_F(StartUpTest, BothWithoutGameConfigurationRunsNeitherHalf) {
+  Configure();
+  std::filesystem::remove(HostPath("qquor.cfg"));
+  EXPECT_EQ(ExitStatus::kCouldNotStart, RunCommand({"BOTH"}));
+  EXPECT_EQ("\nNo Game Configuration File Found. \n\n", console_.Screen());
+}
+
+TEST(SplitDate, TakesMonthDayAndYearAsText) {
+  testing::FixedClock clock;
+  testing::FakeConsole console;
+  testing::RecordingDelay delay;
+  PosixFileSystem files;
+  const Platform host{files, console, clock, delay, ""};
+  Globals g(host);
+  SplitDate(g, "03-07-1997");
+  EXPECT_EQ("03", g.CurrentMonth);
+  EXPECT_EQ("07", g.CurrentDay);
+  EXPECT_EQ("1997", g.CurrentYear);
+}
+
+}  // namespace
+}  // namespace quoribbs
