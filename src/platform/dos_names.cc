@@ -18,18 +18,13 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // The directory to list for a path built so far; "" is the current directory.
 std::string ListingKey(const std::string& host_dir) { return host_dir.empty() ? "." : host_dir; }
 
-void SplitHost(const std::string& host_path, std::string& dir, std::string& name) {
-  const std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) {
-    dir = ".";
-    name = host_path;
-  } else {
-    dir = slash == 0 ? "/" : host_path.substr(0, slash);
-    name = host_path.substr(slash + 1);
-  }
-}
-
 }  // namespace
+
+HostPathParts SplitHostPath(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return {".", host_path};
+  return {slash == 0 ? std::string("/") : host_path.substr(0, slash), host_path.substr(slash + 1)};
+}
 
 std::string FoldCase(std::string_view name) {
   std::string folded(name);
@@ -144,17 +139,16 @@ std::vector<std::string> DosNameResolver::Matches(std::string_view dos_pattern) 
 }
 
 void DosNameResolver::NoteCreated(const std::string& host_path) {
-  std::string dir, name;
-  SplitHost(host_path, dir, name);
+  const auto [dir, name] = SplitHostPath(host_path);
   auto parent = listings_.find(dir);
   if (parent != listings_.end() && parent->second.readable) parent->second.by_folded[FoldCase(name)].insert(name);
-  // A directory made now may have been cached as missing.
-  listings_.erase(host_path);
+  // A directory made now, or renamed to here, may have been cached as
+  // missing, and so may the directories below it.
+  ForgetListingsAt(host_path);
 }
 
 void DosNameResolver::NoteRemoved(const std::string& host_path) {
-  std::string dir, name;
-  SplitHost(host_path, dir, name);
+  const auto [dir, name] = SplitHostPath(host_path);
   auto parent = listings_.find(dir);
   if (parent != listings_.end()) {
     auto& by_folded = parent->second.by_folded;
@@ -164,7 +158,17 @@ void DosNameResolver::NoteRemoved(const std::string& host_path) {
       if (found->second.empty()) by_folded.erase(found);
     }
   }
+  ForgetListingsAt(host_path);
+}
+
+void DosNameResolver::ForgetListingsAt(const std::string& host_path) {
+  if (host_path.empty()) return;
   listings_.erase(host_path);
+  const std::string below = host_path.back() == '/' ? host_path : host_path + "/";
+  auto first = listings_.lower_bound(below);
+  auto last = first;
+  while (last != listings_.end() && last->first.starts_with(below)) ++last;
+  listings_.erase(first, last);
 }
 
 }  // namespace quoribbs

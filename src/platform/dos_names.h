@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quoribbs {
 
-/// Turns DOS-style names ("C:\GAME\ibbs\QQ7002.DAT", "ibbs\quoribbs.dat",
-/// "/srv/bbs/qquor.cfg") into host paths. "\" and "/" both separate
+/// Turns DOS-style names ("/srv/bbs/IBBS\QQ7002.DAT", "ibbs\quoribbs.dat")
+/// into host paths. There are no drive letters: a name that begins with a
+/// separator starts at the root, any other at the current directory. "\" and "/" both separate
 /// components, and every component is matched against what exists on disk
 /// without regard to the case of A-Z: an exact match wins, otherwise the
 /// first case-insensitive match in byte order. A component that does not
@@ -52,8 +52,12 @@ class DosNameResolver {
   // The entry of host_dir that component names, or the component itself.
   std::string MatchComponent(const std::string& host_dir, const std::string& component);
   std::string ResolveComponents(const std::vector<std::string>& components, bool absolute);
+  // Drops the cached listings of host_path and of every directory below it:
+  // a directory made, removed or renamed there changes what all of them hold.
+  void ForgetListingsAt(const std::string& host_path);
 
-  std::unordered_map<std::string, Listing> listings_;
+  // Ordered, so that the listings below a directory sit side by side.
+  std::map<std::string, Listing> listings_;
   std::size_t directory_reads_ = 0;
 };
 
@@ -63,6 +67,14 @@ std::string FoldCase(std::string_view name);
 /// DOS wildcard match of one name component, ignoring the case of A-Z:
 /// "?" matches one character, "*" any run of characters.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+/// A host path split at its last "/": the directory ("." when there is none)
+/// and the last component.
+struct HostPathParts {
+  std::string dir;
+  std::string name;
+};
+HostPathParts SplitHostPath(const std::string& host_path);
 
 /// Splits a name at every "\" and "/", dropping empty components.
 std::vector<std::string> SplitDosName(std::string_view dos_name);

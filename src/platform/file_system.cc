@@ -51,12 +51,6 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-std::string DirectoryOf(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host_path.substr(0, slash);
-}
-
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -134,7 +128,7 @@ void PosixFileSystem::Append(std::string_view name, std::string_view bytes) {
 
 void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) {
   const std::string host = ResolveForUse(name);
-  const std::string dir = DirectoryOf(host);
+  const std::string dir = SplitHostPath(host).dir;
 
   struct stat old {};
   const bool existed = ::stat(host.c_str(), &old) == 0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/dos_names.h"
 #include "platform/trap_error.h"
 
 namespace quoribbs {
@@ -50,10 +51,8 @@ std::int16_t ErrorNumberOfHostError(int host_error) {
 }
 
 std::int16_t MissingErrorNumber(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host_path.substr(0, slash));
   struct stat info {};
-  if (stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return error::kFileNotFound;
+  if (stat(SplitHostPath(host_path).dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return error::kFileNotFound;
   return error::kPathNotFound;
 }
 

@@ -5,18 +5,12 @@
 #include <limits>
 
 #include "platform/trap_error.h"
+#include "support/temp_dir_test.h"
 
 namespace quoribbs {
 namespace {
 
-std::int16_t ErrorOf(auto operation) {
-  try {
-    operation();
-  } catch (const TrapError& failure) {
-    return failure.number();
-  }
-  return 0;
-}
+using testing::TrapNumberOf;
 
 TEST(ScanField, FollowsTheFieldReadingRule) {
   struct Case {
@@ -65,7 +59,7 @@ TEST(FieldReader, ReadsRecordsAcrossLinesAndStopsAtTheEnd) {
   EXPECT_EQ("", reader.ReadText()) << "the comma before the line end leaves one empty field";
   EXPECT_EQ(42, reader.ReadInt16());
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_EQ(error::kInputPastEndOfFile, ErrorOf([&] { reader.ReadText(); }));
+  EXPECT_EQ(error::kInputPastEndOfFile, TrapNumberOf([&] { reader.ReadText(); }));
 }
 
 TEST(FieldReader, TakesCtrlZAsTheEndOfTheFile) {
@@ -85,7 +79,7 @@ TEST(FieldReader, AcceptsALastLineWithoutItsEnd) {
 TEST(FieldReader, RaisesEndOfFileOnAnEmptyFile) {
   FieldReader reader("");
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_EQ(error::kInputPastEndOfFile, ErrorOf([&] { reader.ReadText(); }));
+  EXPECT_EQ(error::kInputPastEndOfFile, TrapNumberOf([&] { reader.ReadText(); }));
 }
 
 TEST(TextToInt, TakesTheLeadingNumberRounded) {
@@ -137,7 +131,7 @@ TEST(TextToInt, RaisesOverflowBeyondTheRangeOfItsType) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.error, ErrorOf([&] { c.sixteen_bits ? TextToInt16(c.text) : TextToInt32(c.text); }));
+    EXPECT_EQ(c.error, TrapNumberOf([&] { c.sixteen_bits ? TextToInt16(c.text) : TextToInt32(c.text); }).value_or(0));
   }
 }
 

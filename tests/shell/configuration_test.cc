@@ -69,8 +69,7 @@ TEST_F(ConfigurationTest, ReportsAMissingConfigurationFileAndTouchesNothing) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shown);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    ClearHostDirectory();
     console_.Forget();
     delay_.pauses.clear();
     if (c.node_config) WriteHostFile("ibbs.cfg", CrLfLines(kLeafConfig));
@@ -98,8 +97,7 @@ TEST_F(ConfigurationTest, ShortConfigurationFilesEndInTheErrorTrap) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    ClearHostDirectory();
     Configure(c.node_config, c.game_config);
     EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
     EXPECT_EQ(std::string(74, '-') + "\r\n" + c.log_line + "\r\n          Node ID: N/A File Accessed: " + dir_ + "/" +
@@ -164,8 +162,7 @@ TEST_F(ConfigurationTest, AdvancesTheRunSequenceOncePerRun) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    ClearHostDirectory();
     Configure();
     if (!c.stored.empty()) WriteHostFile("lstibbs.dat", c.stored);
     RunLoader();
@@ -215,8 +212,7 @@ TEST_F(ConfigurationTest, CoordinatorRemovesTheScoreFileOfItsPreviousRun) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.before.front());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    ClearHostDirectory();
     ConfigureKfs("Y", "QUOR001");
     WriteHostFile("lstibbs.dat", RunRecordBytes(1, c.stored_sequence));
     for (const std::string& name : c.before) WriteHostFile(name, "x");

@@ -94,8 +94,7 @@ TEST_F(StartUpTest, DispatchesTheCommandWord) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(ReadCommandWord(c.arguments) + (c.configured ? " (configured)" : " (not configured)"));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    ClearHostDirectory();
     console_.Forget();
     if (c.configured) Configure();
     EXPECT_EQ(c.status, RunCommand(c.arguments));

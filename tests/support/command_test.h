@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "shell/exit_status.h"
+#include "support/temp_dir_test.h"
 
 namespace quoribbs::testing {
 
@@ -61,23 +62,13 @@ class RecordingDelay : public Delay {
 
 /// Whole commands run in-process against a fresh temporary directory that
 /// stands as the program's directory.
-class CommandTest : public ::testing::Test {
+class CommandTest : public TempDirTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   /// Runs the program with these arguments; each run gets a new file system,
   /// as each run of the program does.
   ExitStatus RunCommand(const std::vector<std::string>& arguments);
-
-  /// Paths relative to the program's directory.
-  std::string HostPath(const std::string& relative) const { return dir_ + "/" + relative; }
-  void WriteHostFile(const std::string& relative, const std::string& bytes) const;
-  std::string ReadHostFile(const std::string& relative) const;
-  bool HostFileExists(const std::string& relative) const;
-  /// Every file and directory below the program's directory, sorted, with
-  /// directories ending in "/".
-  std::vector<std::string> ListHostFiles() const;
 
   /// Process-wide values as start-up leaves them, on a file system that
   /// lasts for the test, for tests that call one routine at a time.
@@ -86,7 +77,6 @@ class CommandTest : public ::testing::Test {
   /// The run record bytes for a day and a sequence.
   static std::string RunRecordBytes(int last_run_day, int run_sequence);
 
-  std::string dir_;
   PosixFileSystem files_;
   std::unique_ptr<Platform> host_;
   FakeConsole console_;

@@ -1,0 +1,148 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::TempDirTest;
+
+TEST(WildcardMatch, QuestionMarkIsOneCharacterStarAnyRunCaseIgnored) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool want;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"QQ7002.DAT", "qq7002.dat", true, "A-Z match a-z"},
+      {"qq7002.dat", "QQ7002.DAT", true, "and the other way round"},
+      {"QQ7002.DAT", "QQ7002.DA", false, "a name cut short does not match"},
+      {"QQ7002.DA", "QQ7002.DAT", false, "nor does a longer one"},
+      {"QQ????.DAT", "QQ7002.DAT", true, "each ? takes one character"},
+      {"QQ???.DAT", "QQ7002.DAT", false, "? never takes two"},
+      {"QQ?????.DAT", "QQ7002.DAT", false, "nor none"},
+      {"*.DAT", "qibbshof.dat", true, "* takes a run"},
+      {"*", "x", true, "* alone takes any name"},
+      {"QQ7002*", "QQ7002", true, "* takes an empty run"},
+      {"*7002*", "QQ7002.DAT", true, "a star at both ends"},
+      {"Q*7*.*T", "QQ7002.DAT", true, "stars between literals"},
+      {"*.DAT", "score.dat.bak", false, "the literal tail must end the name"},
+      {"*.BAK", "score.dat.bak", true, "a star backs up past an earlier dot"},
+      {"a*b*c", "aXbYbZc", true, "backing up past more than one candidate"},
+      {"a*b*c", "aXbYbZ", false, "and failing when the last literal is missing"},
+      {"*.*", "README", false, "*.* needs a dot"},
+      {"\xC9T\xC9", "\xE9t\xE9", false, "bytes above 0x7F are matched exactly"},
+      {"\xC9T\xC9", "\xC9t\xC9", true, "while their A-Z neighbours still fold"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.want, WildcardMatch(c.pattern, c.name)) << c.pattern << " against " << c.name;
+  }
+}
+
+TEST(SplitDosName, BothSlashesSeparateAndEmptyComponentsGo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> want;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"ibbs\\qibbshof.dat", {"ibbs", "qibbshof.dat"}, "a backslash separates"},
+      {"ibbs/qibbshof.dat", {"ibbs", "qibbshof.dat"}, "so does a slash"},
+      {"/srv/bbs\\ibbs/x", {"srv", "bbs", "ibbs", "x"}, "both in one name"},
+      {"ibbs\\\\x\\", {"ibbs", "x"}, "doubled and trailing separators leave nothing"},
+      {"", {}, "an empty name has no components"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.want, SplitDosName(c.name));
+  }
+}
+
+class DosNameResolverTest : public TempDirTest {};
+
+TEST_F(DosNameResolverTest, MatchesEachComponentIgnoringCase) {
+  WriteHostFile("ABC", "");
+  WriteHostFile("Abc", "");
+  WriteHostFile("abc", "");
+  WriteHostFile("IBBS/qibbshof.DAT", "");
+  WriteHostFile("IBBS/Sub/x.txt", "");
+  WriteHostFile("IBBS/\xC9t\xE9.txt", "");
+  struct Case {
+    const char* dos;
+    const char* host;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"abc", "abc", "an exact match wins"},
+      {"ABC", "ABC", "also when others sort before it"},
+      {"Abc", "Abc", "whichever of the three is spelled"},
+      {"aBC", "ABC", "otherwise the first match in byte order"},
+      {"ibbs\\QIBBSHOF.dat", "IBBS/qibbshof.DAT", "every component is matched"},
+      {"IBBS/qibbshof.DAT", "IBBS/qibbshof.DAT", "a slash separates as well"},
+      {"ibbs\\\\qibbshof.dat\\", "IBBS/qibbshof.DAT", "doubled and trailing separators drop out"},
+      {"IBBS\\SUB\\X.TXT", "IBBS/Sub/x.txt", "directories below directories"},
+      {"ibbs\\NewFile.Dat", "IBBS/NewFile.Dat", "a missing file keeps the spelling given"},
+      {"ibbs\\NewDir\\X.TXT", "IBBS/NewDir/X.TXT", "so do components below a missing directory"},
+      {"ibbs\\qibbshof.dat\\x", "IBBS/qibbshof.DAT/x", "below a file, nothing can be listed"},
+      {"ibbs\\\xC9T\xE9.TXT", "IBBS/\xC9t\xE9.txt", "bytes above 0x7F must match exactly"},
+      {"ibbs\\\xE9t\xE9.txt", "IBBS/\xE9t\xE9.txt", "so a different one is a different name"},
+  };
+  DosNameResolver resolver;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(HostPath(c.host), resolver.Resolve(DosName(c.dos)));
+  }
+}
+
+TEST_F(DosNameResolverTest, ResolvesRelativeToTheCurrentDirectoryWithoutALeadingSeparator) {
+  WriteHostFile("IBBS/QQ7002.DAT", "");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  DosNameResolver resolver;
+  const std::string relative = resolver.Resolve("ibbs\\qq7002.dat");
+  const std::string absolute = resolver.Resolve(DosName("ibbs\\qq7002.dat"));
+  std::filesystem::current_path(previous);
+  EXPECT_EQ("IBBS/QQ7002.DAT", relative);
+  EXPECT_EQ(HostPath("IBBS/QQ7002.DAT"), absolute);
+}
+
+TEST_F(DosNameResolverTest, MatchesListsTheOnDiskSpellingsInByteOrder) {
+  WriteHostFile("IBBS/b.dat", "");
+  WriteHostFile("IBBS/a.dat", "");
+  WriteHostFile("IBBS/A.DAT", "");
+  WriteHostFile("IBBS/c.txt", "");
+  MakeHostDirectory("IBBS/d.dat");
+  DosNameResolver resolver;
+  EXPECT_EQ((std::vector<std::string>{HostPath("IBBS/A.DAT"), HostPath("IBBS/a.dat"), HostPath("IBBS/b.dat"),
+                                      HostPath("IBBS/d.dat")}),
+            resolver.Matches(DosName("ibbs\\*.DAT")));
+  EXPECT_EQ(std::vector<std::string>{HostPath("IBBS/c.txt")}, resolver.Matches(DosName("ibbs\\C.TXT")));
+  EXPECT_EQ(std::vector<std::string>{}, resolver.Matches(DosName("ibbs\\e.txt")));
+  EXPECT_EQ(std::vector<std::string>{}, resolver.Matches(DosName("ib?s\\c.txt")));
+  EXPECT_EQ(std::vector<std::string>{}, resolver.Matches(DosName("ibbs\\")));
+}
+
+TEST_F(DosNameResolverTest, ReadsADirectoryOnceForManyNames) {
+  for (int i = 0; i < 40; ++i) WriteHostFile("IBBS/QQ70" + std::to_string(10 + i) + ".DAT", "");
+  DosNameResolver resolver;
+  resolver.Resolve(DosName("ibbs\\qq7010.dat"));
+  const std::size_t reads = resolver.directory_reads();
+  for (int i = 0; i < 40; ++i) {
+    const std::string number = std::to_string(10 + i);
+    SCOPED_TRACE(number);
+    EXPECT_EQ(HostPath("IBBS/QQ70" + number + ".DAT"), resolver.Resolve(DosName("ibbs\\qq70" + number + ".dat")));
+    EXPECT_EQ(HostPath("IBBS/new" + number), resolver.Resolve(DosName("IBBS\\new" + number)));
+    EXPECT_EQ(1u, resolver.Matches(DosName("ibbs\\QQ70" + number + ".*")).size());
+  }
+  EXPECT_EQ(reads, resolver.directory_reads());
+}
+
+}  // namespace
+}  // namespace quoribbs

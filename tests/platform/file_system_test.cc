@@ -1,0 +1,292 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir_test.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::TempDirTest;
+using testing::TrapNumberOf;
+using Files = std::vector<std::string>;
+
+// Every byte value a data file may hold, those a text conversion would touch
+// included: NUL, CR, LF, the DOS end-of-file mark and the high half.
+std::string AllByteValues() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+class FileSystemTest : public TempDirTest {
+ protected:
+  PosixFileSystem files_;
+};
+
+TEST_F(FileSystemTest, NamesDifferingInCaseOrSeparatorReachOneFile) {
+  WriteHostFile("IBBS/qibbshof.DAT", "old;");
+  files_.Append(DosName("ibbs\\QIBBSHOF.dat"), "appended;");
+  files_.Replace(DosName("Ibbs/QibbsHof.Dat"), files_.Read(DosName("IBBS\\qibbshof.DAT")) + "replaced");
+  EXPECT_EQ("old;appended;replaced", files_.Read(DosName("ibbs\\qibbshof.dat")));
+  EXPECT_EQ(HostPath("IBBS/qibbshof.DAT"), files_.HostPath(DosName("ibbs\\qibbshof.dat")));
+  EXPECT_EQ((Files{"IBBS/", "IBBS/qibbshof.DAT"}), ListHostFiles());
+}
+
+TEST_F(FileSystemTest, NewFilesAndDirectoriesGetTheSpellingGiven) {
+  MakeHostDirectory("IBBS");
+  files_.MakeDirectory(DosName("ibbs\\InBound"));
+  files_.Append(DosName("ibbs\\inbound\\QQ7002.Dat"), "a");
+  files_.Replace(DosName("IBBS\\INBOUND\\lstibbs.dat"), "b");
+  files_.Append(DosName("ibbs\\Error.Log"), "c");
+  EXPECT_EQ((Files{"IBBS/", "IBBS/Error.Log", "IBBS/InBound/", "IBBS/InBound/QQ7002.Dat", "IBBS/InBound/lstibbs.dat"}),
+            ListHostFiles());
+}
+
+TEST_F(FileSystemTest, ExistsFindsRegularFilesLikeDosFindFirst) {
+  const std::string long_name(100, 'q');
+  WriteHostFile("IBBS/QIBBSHOF.DAT", "");
+  WriteHostFile("IBBS/qq7002.dat", "");
+  WriteHostFile("IBBS/" + long_name + ".DAT", "");
+  MakeHostDirectory("IBBS/OUTBOUND");
+  MakeHostDirectory("IBBS/folder.dat");
+  MakeHostDirectory("DIRSONLY/a");
+  struct Case {
+    std::string name;
+    bool want;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {DosName("IBBS\\QIBBSHOF.DAT"), true, "the exact spelling"},
+      {DosName("ibbs\\qibbshof.dat"), true, "case is ignored in every component"},
+      {DosName("ibbs\\QQ????.DAT"), true, "? is one character"},
+      {DosName("ibbs\\QQ???.DAT"), false, "and never two"},
+      {DosName("ibbs\\*.dat"), true, "* is any run"},
+      {DosName("ibbs\\q*7*.*"), true, "several wildcards"},
+      {DosName("ibbs\\*.msg"), false, "no file matches"},
+      {DosName("ibbs\\outbound"), false, "a directory is not a file"},
+      {DosName("ibbs\\folder.*"), false, "nor when a wildcard matches only a directory"},
+      {DosName("dirsonly\\*"), false, "nor in a directory that holds only directories"},
+      {DosName("ibbs"), false, "nor the directory itself"},
+      {DosName("ibbs\\"), false, "nor with a trailing separator"},
+      {DosName("ibbs\\" + long_name + ".dat"), true, "names longer than 64 characters work"},
+      {DosName("ib?s\\qq7002.dat"), false, "a wildcard in a directory is never a match"},
+      {DosName("*\\qq7002.dat"), false, "not even *"},
+      {DosName("ibbs\\missing.dat"), false, "a missing file"},
+      {DosName("nodir\\qq7002.dat"), false, "a missing directory"},
+      {DosName("ibbs\\qq7002.dat\\x"), false, "a file used as a directory"},
+      {"", false, "the empty name"},
+      {DosName("ibbs\\qq7002.dat") + std::string(1, '\0'), false, "a NUL cannot be passed to the host"},
+      {DosName(std::string(5000, 'x')), false, "a name the host cannot take"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.want, files_.Exists(c.name)) << c.name;
+  }
+}
+
+TEST_F(FileSystemTest, FailuresRaiseTheDosErrorNumberAndChangeNothing) {
+  WriteHostFile("data.txt", "data");
+  WriteHostFile("other.txt", "other");
+  MakeHostDirectory("sub");
+  const Files before = ListHostFiles();
+  struct Case {
+    const char* why;
+    std::function<void(FileSystem&)> operation;
+    int want;
+  };
+  const Case kCases[] = {
+      {"Read of a missing file", [&](FileSystem& f) { f.Read(DosName("missing.txt")); }, 53},
+      {"Read in a missing directory", [&](FileSystem& f) { f.Read(DosName("nodir\\data.txt")); }, 76},
+      {"Read through a file as if a directory", [&](FileSystem& f) { f.Read(DosName("data.txt\\x")); }, 76},
+      {"Read of a directory", [&](FileSystem& f) { f.Read(DosName("SUB")); }, 75},
+      {"Delete of a missing file", [&](FileSystem& f) { f.Delete(DosName("missing.txt")); }, 53},
+      {"Delete in a missing directory", [&](FileSystem& f) { f.Delete(DosName("nodir\\data.txt")); }, 76},
+      {"Delete of a directory", [&](FileSystem& f) { f.Delete(DosName("sub")); }, 75},
+      {"Append into a missing directory", [&](FileSystem& f) { f.Append(DosName("nodir\\log.txt"), "x"); }, 76},
+      {"Append to a directory", [&](FileSystem& f) { f.Append(DosName("sub"), "x"); }, 75},
+      {"Append to a full disk", [&](FileSystem& f) { f.Append("/dev/full", "x"); }, 61},
+      {"Replace into a missing directory", [&](FileSystem& f) { f.Replace(DosName("nodir\\new.txt"), "x"); }, 76},
+      {"Replace of a directory", [&](FileSystem& f) { f.Replace(DosName("sub"), "x"); }, 75},
+      {"MakeDirectory of an existing directory", [&](FileSystem& f) { f.MakeDirectory(DosName("sub")); }, 75},
+      {"MakeDirectory over a file", [&](FileSystem& f) { f.MakeDirectory(DosName("data.txt")); }, 75},
+      {"MakeDirectory in a missing directory", [&](FileSystem& f) { f.MakeDirectory(DosName("nodir\\sub")); }, 76},
+      {"Rename onto an existing file",
+       [&](FileSystem& f) { f.Rename(DosName("data.txt"), DosName("other.txt")); }, 58},
+      {"Rename onto a file that differs only in case",
+       [&](FileSystem& f) { f.Rename(DosName("data.txt"), DosName("OTHER.TXT")); }, 58},
+      {"Rename onto itself in another case",
+       [&](FileSystem& f) { f.Rename(DosName("data.txt"), DosName("Data.Txt")); }, 58},
+      {"Rename onto an existing directory",
+       [&](FileSystem& f) { f.Rename(DosName("data.txt"), DosName("sub")); }, 58},
+      {"Rename of a missing file", [&](FileSystem& f) { f.Rename(DosName("missing.txt"), DosName("new.txt")); }, 53},
+      {"Rename into a missing directory",
+       [&](FileSystem& f) { f.Rename(DosName("data.txt"), DosName("nodir\\data.txt")); }, 76},
+      {"Read of the empty name", [&](FileSystem& f) { f.Read(""); }, 64},
+      {"Append to the empty name", [&](FileSystem& f) { f.Append("", "x"); }, 64},
+      {"Replace of the empty name", [&](FileSystem& f) { f.Replace("", "x"); }, 64},
+      {"Delete of the empty name", [&](FileSystem& f) { f.Delete(""); }, 64},
+      {"Rename to the empty name", [&](FileSystem& f) { f.Rename(DosName("data.txt"), ""); }, 64},
+      {"MakeDirectory of the empty name", [&](FileSystem& f) { f.MakeDirectory(""); }, 64},
+      {"a name the host cannot take", [&](FileSystem& f) { f.Read(DosName(std::string(300, 'x'))); }, 64},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    PosixFileSystem files;
+    EXPECT_EQ(c.want, TrapNumberOf([&] { c.operation(files); }));
+    EXPECT_EQ(before, ListHostFiles());
+  }
+  EXPECT_EQ("data", ReadHostFile("data.txt"));
+  EXPECT_EQ("other", ReadHostFile("other.txt"));
+}
+
+TEST_F(FileSystemTest, ReadReturnsEveryByteUnchanged) {
+  const std::string small("line\r\n\0\x1a\x80\xff" "end", 13);
+  std::string large;
+  while (large.size() < 200 * 1024) large += AllByteValues();
+  WriteHostFile("empty.dat", "");
+  WriteHostFile("small.dat", small);
+  WriteHostFile("large.dat", large);
+  EXPECT_EQ("", files_.Read(DosName("EMPTY.DAT")));
+  EXPECT_EQ(small, files_.Read(DosName("small.dat")));
+  EXPECT_EQ(large, files_.Read(DosName("large.dat")));
+}
+
+TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {
+  files_.Append(DosName("log.txt"), "first\r\n");
+  files_.Append(DosName("LOG.TXT"), AllByteValues());
+  files_.Append(DosName("log.txt"), "");
+  files_.Append(DosName("Log.Txt"), "last\x1a");
+  EXPECT_EQ("first\r\n" + AllByteValues() + "last\x1a", ReadHostFile("log.txt"));
+  files_.Append(DosName("empty.txt"), "");
+  EXPECT_EQ((Files{"empty.txt", "log.txt"}), ListHostFiles());
+  EXPECT_EQ("", ReadHostFile("empty.txt"));
+}
+
+TEST_F(FileSystemTest, ReplaceWritesExactlyTheNewBytesAndNoTemporaryFile) {
+  WriteHostFile("IBBS/lstibbs.dat", "a much longer old content than the new one");
+  files_.Replace(DosName("ibbs\\LSTIBBS.DAT"), std::string("\x01\x00\x1a\r", 4));
+  files_.Replace(DosName("ibbs\\new.dat"), AllByteValues());
+  EXPECT_EQ(std::string("\x01\x00\x1a\r", 4), ReadHostFile("IBBS/lstibbs.dat"));
+  EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/new.dat"));
+  files_.Replace(DosName("ibbs\\new.dat"), "");
+  EXPECT_EQ("", ReadHostFile("IBBS/new.dat"));
+  EXPECT_EQ((Files{"IBBS/", "IBBS/lstibbs.dat", "IBBS/new.dat"}), ListHostFiles());
+}
+
+TEST_F(FileSystemTest, ReplaceKeepsThePermissionsOfTheFileItReplaces) {
+  const mode_t mask = ::umask(022);
+  WriteHostFile("shared.dat", "old");
+  WriteHostFile("private.dat", "old");
+  std::filesystem::permissions(HostPath("shared.dat"), std::filesystem::perms(0664));
+  std::filesystem::permissions(HostPath("private.dat"), std::filesystem::perms(0600));
+  files_.Replace(DosName("shared.dat"), "new");
+  files_.Replace(DosName("private.dat"), "new");
+  files_.Replace(DosName("fresh.dat"), "new");
+  ::umask(mask);
+  EXPECT_EQ(0664u, HostMode("shared.dat"));
+  EXPECT_EQ(0600u, HostMode("private.dat"));
+  EXPECT_EQ(0644u, HostMode("fresh.dat")) << "a new file gets the usual mode, not mkstemp's 0600";
+}
+
+// Run after each step of the cache tests: a file system that has cached
+// nothing must see the same as the one that has.
+void ExpectSameAsAFreshLook(FileSystem& cached, const std::vector<std::string>& names) {
+  PosixFileSystem fresh;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fresh.Exists(name), cached.Exists(name));
+    EXPECT_EQ(fresh.HostPath(name), cached.HostPath(name));
+  }
+}
+
+TEST_F(FileSystemTest, ListingsStayTrueAfterTheProgramsOwnChanges) {
+  for (int i = 0; i < 20; ++i) WriteHostFile("IBBS/QQ70" + std::to_string(10 + i) + ".DAT", "");
+  const std::vector<std::string> probes = {
+      DosName("ibbs\\new.dat"),     DosName("ibbs\\fresh.dat"),         DosName("ibbs\\renamed.dat"),
+      DosName("ibbs\\qq7010.dat"),  DosName("ibbs\\Later\\inside.dat"), DosName("ibbs\\later\\*.dat"),
+      DosName("ibbs\\*.dat"),       DosName("ibbs\\n*.*"),              DosName("ibbs\\QQ7011.DAT"),
+  };
+  const auto reads = [&] { return files_.resolver().directory_reads(); };
+
+  for (const std::string& name : probes) files_.Exists(name);
+  const std::size_t first_reads = reads();
+
+  files_.Append(DosName("ibbs\\NEW.DAT"), "x");
+  EXPECT_TRUE(files_.Exists(DosName("ibbs\\new.dat")));
+  EXPECT_EQ(HostPath("IBBS/NEW.DAT"), files_.HostPath(DosName("ibbs\\new.dat")));
+  ExpectSameAsAFreshLook(files_, probes);
+
+  files_.Replace(DosName("ibbs\\Fresh.Dat"), "y");
+  EXPECT_TRUE(files_.Exists(DosName("IBBS\\FRESH.DAT")));
+  ExpectSameAsAFreshLook(files_, probes);
+
+  files_.Delete(DosName("ibbs\\new.dat"));
+  EXPECT_FALSE(files_.Exists(DosName("ibbs\\NEW.DAT")));
+  EXPECT_FALSE(files_.Exists(DosName("ibbs\\n*.*")));
+  EXPECT_EQ(HostPath("IBBS/new.dat"), files_.HostPath(DosName("ibbs\\new.dat")))
+      << "a name made again gets the new spelling, not the deleted one";
+  ExpectSameAsAFreshLook(files_, probes);
+
+  files_.Rename(DosName("ibbs\\fresh.dat"), DosName("ibbs\\Renamed.Dat"));
+  files_.Delete(DosName("ibbs\\qq7010.dat"));
+  EXPECT_FALSE(files_.Exists(DosName("ibbs\\FRESH.DAT")));
+  EXPECT_TRUE(files_.Exists(DosName("ibbs\\RENAMED.DAT")));
+  EXPECT_EQ(HostPath("IBBS/Renamed.Dat"), files_.HostPath(DosName("ibbs\\renamed.dat")));
+  ExpectSameAsAFreshLook(files_, probes);
+  EXPECT_EQ(first_reads, reads()) << "IBBS was read once, whatever was done in it";
+
+  // LATER was looked up as missing before it was made.
+  files_.MakeDirectory(DosName("ibbs\\LATER"));
+  files_.Append(DosName("ibbs\\later\\Inside.dat"), "z");
+  EXPECT_TRUE(files_.Exists(DosName("ibbs\\Later\\INSIDE.DAT")));
+  EXPECT_TRUE(files_.Exists(DosName("ibbs\\later\\*.dat")));
+  EXPECT_EQ(HostPath("IBBS/LATER/Inside.dat"), files_.HostPath(DosName("ibbs\\later\\inside.dat")));
+  ExpectSameAsAFreshLook(files_, probes);
+
+  EXPECT_EQ((Files{"IBBS/", "IBBS/LATER/", "IBBS/LATER/Inside.dat", "IBBS/QQ7011.DAT", "IBBS/QQ7012.DAT",
+                   "IBBS/QQ7013.DAT", "IBBS/QQ7014.DAT", "IBBS/QQ7015.DAT", "IBBS/QQ7016.DAT", "IBBS/QQ7017.DAT",
+                   "IBBS/QQ7018.DAT", "IBBS/QQ7019.DAT", "IBBS/QQ7020.DAT", "IBBS/QQ7021.DAT", "IBBS/QQ7022.DAT",
+                   "IBBS/QQ7023.DAT", "IBBS/QQ7024.DAT", "IBBS/QQ7025.DAT", "IBBS/QQ7026.DAT", "IBBS/QQ7027.DAT",
+                   "IBBS/QQ7028.DAT", "IBBS/QQ7029.DAT", "IBBS/Renamed.Dat"}),
+            ListHostFiles());
+}
+
+TEST_F(FileSystemTest, ARenamedDirectoryIsSeenWithEverythingBelowIt) {
+  files_.MakeDirectory(DosName("Old"));
+  files_.MakeDirectory(DosName("Old\\Sub"));
+  files_.Append(DosName("Old\\Sub\\Score.dat"), "x");
+  // Spelled as on disk, so that each looks up the very listings the rename
+  // moves away, and the new name's listings are looked up while missing.
+  const std::vector<std::string> probes = {
+      DosName("New\\Sub\\score.dat"), DosName("New\\Sub\\*.DAT"), DosName("NEW\\SUB\\SCORE.DAT"),
+      DosName("Old\\Sub\\score.dat"), DosName("Old\\Sub\\*.dat"),
+  };
+  for (const std::string& name : probes) files_.Exists(name);
+
+  files_.Rename(DosName("Old"), DosName("New"));
+  EXPECT_TRUE(files_.Exists(DosName("New\\Sub\\score.dat")));
+  EXPECT_TRUE(files_.Exists(DosName("New\\Sub\\*.DAT")));
+  EXPECT_EQ(HostPath("New/Sub/Score.dat"), files_.HostPath(DosName("NEW\\SUB\\SCORE.DAT")));
+  EXPECT_FALSE(files_.Exists(DosName("Old\\Sub\\*.dat")));
+  EXPECT_EQ(HostPath("Old/Sub/score.dat"), files_.HostPath(DosName("Old\\Sub\\score.dat")))
+      << "nothing is left of what was below the old name";
+  ExpectSameAsAFreshLook(files_, probes);
+
+  files_.MakeDirectory(DosName("Old"));
+  EXPECT_FALSE(files_.Exists(DosName("Old\\Sub\\*.dat")));
+  EXPECT_EQ(HostPath("Old/Sub/score.dat"), files_.HostPath(DosName("Old\\Sub\\score.dat")))
+      << "the old name made again starts empty";
+  ExpectSameAsAFreshLook(files_, probes);
+  EXPECT_EQ((Files{"New/", "New/Sub/", "New/Sub/Score.dat", "Old/"}), ListHostFiles());
+}
+
+}  // namespace
+}  // namespace quoribbs

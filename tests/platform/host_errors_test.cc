@@ -1,0 +1,42 @@
+#include "platform/host_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace quoribbs {
+namespace {
+
+// Tests run as root, so a denied permission cannot be produced on disk; the
+// mapping is checked on its own instead.
+TEST(ErrorNumberOfHostError, MapsHostErrorsToDosNumbers) {
+  struct Case {
+    int host_error;
+    int want;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {EACCES, 70, "permission denied"},
+      {EPERM, 70, "an operation not permitted is denied too"},
+      {EROFS, 70, "so is writing to a read-only file system"},
+      {ENOSPC, 61, "disk full"},
+      {EDQUOT, 61, "a full quota is a full disk to the program"},
+      {EMFILE, 67, "too many files"},
+      {ENFILE, 67, "also when the whole system has run out"},
+      {EIO, 57, "device I/O error"},
+      {ENAMETOOLONG, 64, "bad file name"},
+      {EXDEV, 74, "rename across disks"},
+      {ENOTDIR, 76, "a file where a directory should be: path not found"},
+      {ENOENT, 53, "file not found, unless the caller knows better"},
+      {EISDIR, 75, "a directory where a file should be"},
+      {EEXIST, 75, "an existing directory"},
+      {EOVERFLOW, 57, "anything else is a device error"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.want, ErrorNumberOfHostError(c.host_error));
+  }
+}
+
+}  // namespace
+}  // namespace quoribbs

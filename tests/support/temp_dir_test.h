@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/trap_error.h"
+
+namespace quoribbs::testing {
+
+/// Tests that do real disk accesses, each in a fresh directory under $TMPDIR
+/// (or /tmp) that is removed afterwards. The platform tests use it alone; the
+/// whole-command fixture builds on it.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quoribbs-platform-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    // A TMPDIR with a trailing "/" would otherwise leave "//" in the paths we
+    // expect, and the resolver never produces one.
+    dir_ = std::filesystem::path(pattern).lexically_normal().string();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  /// relative uses "/"; the host path inside the temporary directory.
+  std::string HostPath(const std::string& relative) const { return dir_ + "/" + relative; }
+  /// relative is written the DOS way, with "\"; the directory in front of it
+  /// is a host path, as the program's own directory is.
+  std::string DosName(const std::string& relative) const { return dir_ + "\\" + relative; }
+
+  void WriteHostFile(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path path = HostPath(relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  /// Empties the temporary directory, for tables whose rows each start afresh.
+  void ClearHostDirectory() const {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+  }
+  bool HostFileExists(const std::string& relative) const { return std::filesystem::exists(HostPath(relative)); }
+  void MakeHostDirectory(const std::string& relative) const { std::filesystem::create_directories(HostPath(relative)); }
+  std::string ReadHostFile(const std::string& relative) const {
+    std::ifstream in(HostPath(relative), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  /// The permission bits of a host file.
+  mode_t HostMode(const std::string& relative) const {
+    struct stat info {};
+    EXPECT_EQ(0, ::stat(HostPath(relative).c_str(), &info)) << relative;
+    return info.st_mode & 07777;
+  }
+  /// Every file and directory below the temporary directory, hidden ones
+  /// included, sorted, with directories ending in "/".
+  std::vector<std::string> ListHostFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+      std::string name = std::filesystem::relative(entry.path(), dir_).string();
+      if (entry.is_directory()) name += "/";
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+/// The error number that an operation raised through the trap, or nullopt
+/// when it completed.
+inline std::optional<int> TrapNumberOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const TrapError& trap) {
+    return trap.number();
+  }
+  return std::nullopt;
+}
+
+}  // namespace quoribbs::testing
