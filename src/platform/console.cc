@@ -36,6 +36,7 @@ void TerminalConsole::SetColour(int foreground, int background) {
 }
 
 void TerminalConsole::Write(std::string_view text) {
+  if (text.empty()) return;  // an empty view may have no data pointer to hand on
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -51,6 +52,7 @@ std::optional<std::string> TerminalConsole::ReadLine() {
 }
 
 void TerminalConsole::WriteError(std::string_view text) {
+  if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/host_errors.h"
@@ -64,6 +65,19 @@ void SyncDirectory(const std::string& dir) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// A sysop may link a file into the program's directory (a bulletin the game
+// reads from elsewhere, say); replacing it must keep the link and replace the
+// file it points to.
+std::string LinkTarget(const std::string& host_path) {
+  struct stat info {};
+  if (::lstat(host_path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return host_path;
+  char* resolved = ::realpath(host_path.c_str(), nullptr);
+  if (resolved == nullptr) return host_path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
 }
 
 bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
@@ -127,7 +141,7 @@ void PosixFileSystem::Append(std::string_view name, std::string_view bytes) {
 }
 
 void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) {
-  const std::string host = ResolveForUse(name);
+  const std::string host = LinkTarget(ResolveForUse(name));
   const std::string dir = SplitHostPath(host).dir;
 
   struct stat old {};

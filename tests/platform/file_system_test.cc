@@ -196,6 +196,15 @@ TEST_F(FileSystemTest, ReplaceKeepsThePermissionsOfTheFileItReplaces) {
   EXPECT_EQ(0644u, HostMode("fresh.dat")) << "a new file gets the usual mode, not mkstemp's 0600";
 }
 
+TEST_F(FileSystemTest, ReplaceKeepsALinkAndReplacesTheFileItPointsTo) {
+  WriteHostFile("elsewhere/quoribbs.ans", "old bulletin");
+  std::filesystem::create_symlink(HostPath("elsewhere/quoribbs.ans"), HostPath("quoribbs.ANS"));
+  files_.Replace(DosName("QUORIBBS.ANS"), "new bulletin");
+  EXPECT_TRUE(std::filesystem::is_symlink(HostPath("quoribbs.ANS")));
+  EXPECT_EQ("new bulletin", ReadHostFile("elsewhere/quoribbs.ans"));
+  EXPECT_EQ((Files{"elsewhere/", "elsewhere/quoribbs.ans", "quoribbs.ANS"}), ListHostFiles());
+}
+
 // Run after each step of the cache tests: a file system that has cached
 // nothing must see the same as the one that has.
 void ExpectSameAsAFreshLook(FileSystem& cached, const std::vector<std::string>& names) {

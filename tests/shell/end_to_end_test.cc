@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "support/command_test.h"
 
@@ -66,6 +65,7 @@ class EndToEndTest : public testing::CommandTest {
 
 TEST_F(EndToEndTest, ShowsThePlainUsageScreenAndExitsTwo) {
   EXPECT_EQ(2, Run({}));
+  EXPECT_EQ("", stderr_);
   EXPECT_EQ(0u, stdout_.find("\n                      Quorquest InterBBS Utility v1.0wc\n"));
   EXPECT_EQ(std::string::npos, stdout_.find('\x1b')) << "no terminal, no colour sequences";
   EXPECT_NE(std::string::npos, stdout_.find("                        Sample usage:      quoribbs SETUP\n"));
@@ -73,6 +73,7 @@ TEST_F(EndToEndTest, ShowsThePlainUsageScreenAndExitsTwo) {
 
 TEST_F(EndToEndTest, ReportsAMissingConfigurationAndExitsTwo) {
   EXPECT_EQ(2, Run({"outbound"}));
+  EXPECT_EQ("", stderr_);
   EXPECT_EQ("\nNo InterBBS Configuration File Found. Run QUORIBBS SETUP.\n\n", stdout_);
 }
 
@@ -80,12 +81,21 @@ TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
   WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001"}));
   WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
   EXPECT_EQ(1, Run({"BOTH"}));
+  EXPECT_EQ("", stderr_);
   EXPECT_EQ("****************  ERROR ********************\n", stdout_);
-  const std::regex entry(std::string(74, '-') +
-                         "\r\n\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d Input past end of file LOC:  1\r\n"
-                         "          Node ID: N/A File Accessed: " +
-                         dir_ + "/ibbs.cfg\r\n");
-  EXPECT_TRUE(std::regex_match(ReadHostFile("quoribbs.log"), entry)) << ReadHostFile("quoribbs.log");
+  // The real clock wrote the date and time; everything else is exact.
+  std::string log = ReadHostFile("quoribbs.log");
+  const std::string stamp_shape = "99-99-9999 99:99:99";
+  const std::size_t stamp = 76;  // after the separator line
+  ASSERT_GT(log.size(), stamp + stamp_shape.size()) << log;
+  for (std::size_t i = 0; i < stamp_shape.size(); ++i) {
+    const char c = log[stamp + i];
+    EXPECT_TRUE(stamp_shape[i] == '9' ? (c >= '0' && c <= '9') : c == stamp_shape[i]) << log;
+  }
+  log.replace(stamp, stamp_shape.size(), "03-15-1997 14:02:33");
+  EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  1\r\n" +
+                "          Node ID: N/A File Accessed: " + dir_ + "/ibbs.cfg\r\n",
+            log);
 }
 
 }  // namespace

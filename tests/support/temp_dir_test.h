@@ -70,7 +70,7 @@ class TempDirTest : public ::testing::Test {
   std::vector<std::string> ListHostFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      std::string name = std::filesystem::relative(entry.path(), dir_).string();
+      std::string name = entry.path().lexically_relative(dir_).string();
       if (entry.is_directory()) name += "/";
       names.push_back(name);
     }
