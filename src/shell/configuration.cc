@@ -18,12 +18,21 @@ std::string ToUpperAscii(std::string text) {
   return text;
 }
 
-void ReportMissingFile(Globals& g, std::string_view message) {
-  ClearScreen(g);
-  PrintLine(g);
-  PrintLine(g, message);
-  PrintLine(g);
-  DelayTicks(g, 36);
+// The configuration file's fields, read with the error trap pointed at the
+// file; or, when it is missing, nothing, after telling the operator.
+std::optional<FieldReader> ReadConfigFile(Globals& g, const std::string& path, std::int16_t location,
+                                          std::string_view missing_message) {
+  if (!FileExists(g, path)) {
+    ClearScreen(g);
+    PrintLine(g);
+    PrintLine(g, missing_message);
+    PrintLine(g);
+    DelayTicks(g, 36);
+    return std::nullopt;
+  }
+  g.LocationCode = location;
+  g.FileAccessed = path;
+  return FieldReader(g.Host.Files.Read(path));
 }
 
 std::int16_t NextRunSequence(std::int16_t stored) {
@@ -61,37 +70,28 @@ std::string EncodeRunRecord(const RunRecord& record, const std::string& old_byte
 }
 
 bool LoadNodeConfig(Globals& g) {
-  if (!FileExists(g, g.NodeConfigPath)) {
-    ReportMissingFile(g, "No InterBBS Configuration File Found. Run QUORIBBS SETUP.");
-    return false;
-  }
-  g.LocationCode = 1;
-  g.FileAccessed = g.NodeConfigPath;
-  FieldReader config(g.Host.Files.Read(g.NodeConfigPath));
-  g.GameId = config.ReadText();
-  g.NodeAddress = config.ReadText();
-  g.HubGameId = config.ReadText();
-  g.HubAddress = config.ReadText();
-  g.HubFlavour = config.ReadText();
-  g.NetmailDir = config.ReadText();
-  g.InboundDir = config.ReadText();
-  g.Location = config.ReadText();
-  g.KfsSupported = ToUpperAscii(config.ReadText());
+  std::optional<FieldReader> config =
+      ReadConfigFile(g, g.NodeConfigPath, 1, "No InterBBS Configuration File Found. Run QUORIBBS SETUP.");
+  if (!config) return false;
+  g.GameId = config->ReadText();
+  g.NodeAddress = config->ReadText();
+  g.HubGameId = config->ReadText();
+  g.HubAddress = config->ReadText();
+  g.HubFlavour = config->ReadText();
+  g.NetmailDir = config->ReadText();
+  g.InboundDir = config->ReadText();
+  g.Location = config->ReadText();
+  g.KfsSupported = ToUpperAscii(config->ReadText());
   return true;
 }
 
 bool LoadGameConfig(Globals& g) {
-  if (!FileExists(g, g.GameConfigPath)) {
-    ReportMissingFile(g, "No Game Configuration File Found. ");
-    return false;
-  }
-  g.LocationCode = 2;
-  g.FileAccessed = g.GameConfigPath;
-  FieldReader config(g.Host.Files.Read(g.GameConfigPath));
-  g.BbsName = config.ReadText();
-  for (int unused_field = 2; unused_field <= 5; ++unused_field) config.ReadText();
-  g.ScoreHeader1 = config.ReadText();
-  g.ScoreHeader2 = config.ReadText();
+  std::optional<FieldReader> config = ReadConfigFile(g, g.GameConfigPath, 2, "No Game Configuration File Found. ");
+  if (!config) return false;
+  g.BbsName = config->ReadText();
+  for (int unused_field = 2; unused_field <= 5; ++unused_field) config->ReadText();
+  g.ScoreHeader1 = config->ReadText();
+  g.ScoreHeader2 = config->ReadText();
   return true;
 }
 
