@@ -32,11 +32,21 @@ std::string ProperCase(std::string_view text) {
   return result;
 }
 
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = ToUpper(c);
+  return result;
+}
+
 std::string IntToText(std::int32_t n) { return std::to_string(n); }
 
 bool FileExists(Globals& g, std::string_view name) { return g.Host.Files.Exists(name); }
 
 void DelayTicks(Globals& g, std::int16_t ticks) { g.Host.Pauses.Pause(std::abs(static_cast<int>(ticks))); }
+
+bool AnswerIs(std::string_view answer, char letter) {
+  return answer.size() == 1 && (answer[0] == ToUpper(letter) || answer[0] == ToLower(letter));
+}
 
 std::string PromptLine(Globals& g, std::string_view prompt) {
   for (;;) {

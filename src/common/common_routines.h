@@ -18,6 +18,9 @@ std::string ProgramDirectory(const Globals& g);
 /// full stop. Only A-Z and a-z change.
 std::string ProperCase(std::string_view text);
 
+/// The text with a-z in upper case; no other character changes.
+std::string UpperCase(std::string_view text);
+
 /// Decimal digits with a leading "-" when negative: 7, -12, 0.
 std::string IntToText(std::int32_t n);
 
@@ -34,5 +37,9 @@ void DelayTicks(Globals& g, std::int16_t ticks);
 /// input has ended the run stops in the error trap (62), so that a script
 /// that runs out of answers never loops and never completes the step.
 std::string PromptLine(Globals& g, std::string_view prompt);
+
+/// True when a fixed-choice answer is the letter offered, in either case;
+/// a longer word such as "yes" is no answer at all.
+bool AnswerIs(std::string_view answer, char letter);
 
 }  // namespace quoribbs

@@ -26,6 +26,17 @@ void PrintLine(Globals& g, std::string_view text) {
   Print(g, "\n");
 }
 
+void ShowBanner(Globals& g, std::string_view title, std::string_view command_line) {
+  ClearScreen(g);
+  SetColour(g, colour::kYellow);
+  PrintLine(g);
+  PrintLine(g, title);
+  SetColour(g, colour::kRed);
+  PrintLine(g, kMakerNotice);
+  SetColour(g, colour::kBrightWhite);
+  PrintLine(g, command_line);
+}
+
 void PrintAtColumn(Globals& g, int column, std::string_view text) {
   if (g.ScreenColumn > column) Print(g, "\n");
   Print(g, std::string(static_cast<std::size_t>(column - g.ScreenColumn), ' '));

@@ -27,6 +27,11 @@ void SetColour(Globals& g, int foreground, int background = colour::kBlack);
 void Print(Globals& g, std::string_view text);
 /// Shows text and a line end.
 void PrintLine(Globals& g, std::string_view text = {});
+/// The banner of SETUP, SETUPHUB and the batch commands: a cleared screen,
+/// an empty line and the title in yellow, the maker's notice in red, the
+/// command's own line in bright white. Both lines are shown as given,
+/// leading blanks included.
+void ShowBanner(Globals& g, std::string_view title, std::string_view command_line);
 /// Fills with blanks up to the column (1 is the left edge) and shows text
 /// there; when the cursor is already past the column, text goes to that
 /// column of the next line.

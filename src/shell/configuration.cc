@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::size_t kRunRecordSize = 4;
 
-std::string ToUpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The configuration file's fields, read with the error trap pointed at the
 // file; or, when it is missing, nothing, after telling the operator.
 std::optional<FieldReader> ReadConfigFile(Globals& g, const std::string& path, std::int16_t location,
@@ -81,7 +74,7 @@ bool LoadNodeConfig(Globals& g) {
   g.NetmailDir = config->ReadText();
   g.InboundDir = config->ReadText();
   g.Location = config->ReadText();
-  g.KfsSupported = ToUpperAscii(config->ReadText());
+  g.KfsSupported = UpperCase(config->ReadText());
   return true;
 }
 

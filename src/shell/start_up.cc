@@ -8,7 +8,9 @@
 #include "inbound/inbound.h"
 #include "outbound/outbound.h"
 #include "platform/trap_error.h"
-#include "setup/setup_commands.h"
+#include "setup/hub_setup.h"
+#include "setup/node_setup.h"
+#include "setup/remove_files.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
 
@@ -85,10 +87,7 @@ std::string ReadCommandWord(const std::vector<std::string>& arguments) {
     tail += argument;
   }
   tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail;
+  return UpperCase(tail);
 }
 
 void SplitDate(Globals& g, const std::string& date_text) {

@@ -74,19 +74,20 @@ TEST_F(StartUpTest, DispatchesTheCommandWord) {
     std::vector<std::string> arguments;
     bool configured;
     ExitStatus status;
-    std::string shown;       // a line the screen must hold
+    std::string shown;         // a line the screen must hold
     bool loads_configuration;  // the run record was advanced
+    std::vector<std::string> answers = {};
   };
   const Case kCases[] = {
       {{"X"}, true, ExitStatus::kCouldNotStart, usage_line, false},
       {{"x "}, true, ExitStatus::kCouldNotStart, usage_line, true},
-      {{"setup"}, false, ExitStatus::kDone, "SETUP is not available yet", false},
-      {{" SetupHub "}, false, ExitStatus::kDone, "SETUPHUB is not available yet", false},
+      {{"setup"}, false, ExitStatus::kDone, "InterBBS Set-UP", false, {"QUOR002", "", "", "", "h", "", "", "", "", "", "n"}},
+      {{" SetupHub "}, false, ExitStatus::kDone, "InterBBS HUB Set-UP", false, {"E"}},
       {{"setup", "now"}, false, ExitStatus::kCouldNotStart, missing_config, false},
       {{"setup", "now"}, true, ExitStatus::kCouldNotStart, usage_line, true},
       {{"OutBound"}, true, ExitStatus::kDone, "OUTBOUND is not available yet", true},
       {{"inbound  "}, true, ExitStatus::kDone, "INBOUND is not available yet", true},
-      {{"remove"}, true, ExitStatus::kDone, "REMOVE is not available yet", true},
+      {{"remove"}, true, ExitStatus::kDone, "Are you sure you wish to remove", true, {"n"}},
       {{"both"}, true, ExitStatus::kDone, "OUTBOUND is not available yet", true},
       {{"both"}, true, ExitStatus::kDone, "INBOUND is not available yet", true},
       {{"both"}, false, ExitStatus::kCouldNotStart, missing_config, false},
@@ -97,6 +98,7 @@ TEST_F(StartUpTest, DispatchesTheCommandWord) {
     ClearHostDirectory();
     console_.Forget();
     if (c.configured) Configure();
+    for (const std::string& answer : c.answers) console_.Answer(answer);
     EXPECT_EQ(c.status, RunCommand(c.arguments));
     EXPECT_NE(std::string::npos, console_.Screen().find(c.shown)) << console_.Screen();
     EXPECT_EQ(c.loads_configuration, HostFileExists("lstibbs.dat"));

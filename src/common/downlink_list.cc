@@ -1,0 +1,27 @@
+#include "common/downlink_list.h"
+
+#include "common/field_reader.h"
+#include "common/record_line.h"
+
+namespace quoribbs {
+
+std::vector<DownlinkEntry> ReadDownlinkList(Globals& g) {
+  FieldReader list(g.Host.Files.Read(g.HubConfigPath));
+  std::vector<DownlinkEntry> entries;
+  while (!list.AtEnd()) {
+    DownlinkEntry entry;
+    entry.NodeCode = list.ReadText();
+    g.CurrentNodeId = entry.NodeCode;
+    entry.Address = list.ReadText();
+    entry.BbsName = list.ReadText();
+    entry.Flavour = list.ReadText();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::string DownlinkLine(const DownlinkEntry& entry) {
+  return QuotedRecordLine({entry.NodeCode, entry.Address, entry.BbsName, entry.Flavour});
+}
+
+}  // namespace quoribbs

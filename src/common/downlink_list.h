@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/globals.h"
+
+namespace quoribbs {
+
+/// One system that hubs from this node: one line of ibbshub.cfg.
+struct DownlinkEntry {
+  std::string NodeCode;  // the last three characters of its game identifier
+  std::string Address;   // zone:net/node
+  std::string BbsName;
+  std::string Flavour;  // "AHOLD" or "ACRASH"
+};
+
+/// Every entry of the downlink list HubConfigPath, in file order. Each node
+/// code read is left in CurrentNodeId, so that a failure names the entry it
+/// happened in; an entry cut short raises error 62.
+std::vector<DownlinkEntry> ReadDownlinkList(Globals& g);
+
+/// The entry as a line of the downlink list.
+std::string DownlinkLine(const DownlinkEntry& entry);
+
+}  // namespace quoribbs

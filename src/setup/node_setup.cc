@@ -1,0 +1,74 @@
+#include "setup/node_setup.h"
+
+#include <string>
+
+#include "common/common_routines.h"
+#include "common/record_line.h"
+#include "common/screen.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+namespace {
+
+bool IsCoordinator(const std::string& game_id) {
+  return game_id.size() >= 3 && game_id.compare(game_id.size() - 3, 3, "001") == 0;
+}
+
+std::string AskHubFlavour(Globals& g) {
+  for (;;) {
+    const std::string answer = PromptLine(g, "Status of packets to hub? (H)old or (C)rash.....> ");
+    if (AnswerIs(answer, 'H')) return "AHOLD";
+    if (AnswerIs(answer, 'C')) return "ACRASH";
+  }
+}
+
+}  // namespace
+
+void WriteNodeConfig(Globals& g) {
+  const std::string content = TextLine(g.GameId) + TextLine(g.NodeAddress) + TextLine(g.HubGameId) +
+                              TextLine(g.HubAddress) + TextLine(g.HubFlavour) + TextLine(g.NetmailDir) +
+                              TextLine(g.InboundDir) + TextLine(g.Location) + TextLine(g.KfsSupported);
+  // Replaced whole: at every moment the old or the new configuration exists.
+  g.Host.Files.Replace(g.NodeConfigPath, content);
+}
+
+void NodeSetup(Globals& g) {
+  ShowBanner(g, "                         Quorquest InterBBS Utility v1.0wc",
+             "                                 InterBBS Set-UP");
+  SetColour(g, colour::kLightBlue);
+  PrintLine(g, " ");
+
+  g.GameId = PromptLine(g, "Your Game ID ( ex. QUOR002. Get From Hub )...> ");
+  g.NodeAddress = PromptLine(g, "Your Network address ( ex. 1:2000/20 )..........> ");
+  if (IsCoordinator(g.GameId)) {
+    g.HubGameId = "000";
+    g.HubAddress = "1:100/1";
+    g.HubFlavour = "AHOLD";
+  } else {
+    g.HubGameId = PromptLine(g, "Hub's Game ID ( ex. QUOR001 )................> ");
+    g.HubAddress = PromptLine(g, "Hub's network address ( ex. 1:300/300 ).........> ");
+    g.HubFlavour = AskHubFlavour(g);
+  }
+  g.NetmailDir = PromptLine(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ");
+  g.InboundDir = PromptLine(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ");
+  const std::string city = PromptLine(g, "Your City  ( ex. Baltimore )....................> ");
+  const std::string state = PromptLine(g, "Your State Abbreviation ( ex. MD )..............> ");
+  PrintLine(g, "Does your mailer support the Kill-File-Sent flag.");
+  const std::string kfs = PromptLine(g, "If unsure, choose Y, but read the INTERBBS.DOC!.....(Y/n) ");
+  g.KfsSupported = AnswerIs(kfs, 'N') ? "N" : "Y";
+  g.Location = ProperCase(city) + " " + UpperCase(state);
+
+  PrintLine(g);
+  SetColour(g, colour::kYellow);
+  if (!AnswerIs(PromptLine(g, "Is the above information correct? (Y)es, (N)o > "), 'Y')) return;
+  WriteNodeConfig(g);
+
+  try {
+    g.Host.Files.MakeDirectory(g.ProgramDir + "ibbs");
+  } catch (const TrapError&) {
+    // The working directory usually exists already from an earlier SETUP;
+    // whatever else went wrong shows up when a command first uses it.
+  }
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,23 @@
+#include "setup/remove_files.h"
+
+#include <string>
+
+#include "common/common_routines.h"
+#include "common/screen.h"
+
+namespace quoribbs {
+
+void RemoveFiles(Globals& g) {
+  ClearScreen(g);
+  SetColour(g, colour::kYellow);
+  PrintLine(g);
+  PrintLine(g);
+  if (!AnswerIs(PromptLine(g, "Are you sure you wish to remove all InterBBS data files? (Y)es, (N)o "), 'Y')) return;
+  const std::string dir = ProgramDirectory(g);
+  for (const char* name : {"ibbs.cfg", "ibbshub.cfg", "quoribbs.ANS"}) {
+    const std::string path = dir + name;
+    if (FileExists(g, path)) g.Host.Files.Delete(path);
+  }
+}
+
+}  // namespace quoribbs
