@@ -38,6 +38,7 @@ class FakeConsole : public Console {
   const std::string& Screen() const { return screen_; }
   const std::string& Transcript() const { return transcript_; }
   const std::string& Errors() const { return errors_; }
+  /// Forgets what was shown, for tables whose rows each start afresh.
   void Forget() { screen_.clear(), transcript_.clear(), errors_.clear(); }
 
  private:
