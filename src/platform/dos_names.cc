@@ -18,6 +18,25 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 // The directory to list for a path built so far; "" is the current directory.
 std::string ListingKey(const std::string& host_dir) { return host_dir.empty() ? "." : host_dir; }
 
+bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+// Where the last component of a DOS name begins.
+std::size_t LastComponentStart(std::string_view dos_name) {
+  const std::size_t separator = dos_name.find_last_of("\\/");
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+DosNameResolver::EntryKind KindOf(unsigned char d_type) {
+  switch (d_type) {
+    case DT_REG:
+      return DosNameResolver::EntryKind::kFile;
+    case DT_DIR:
+      return DosNameResolver::EntryKind::kDirectory;
+    default:
+      return DosNameResolver::EntryKind::kUnknown;
+  }
+}
+
 }  // namespace
 
 HostPathParts SplitHostPath(const std::string& host_path) {
@@ -77,7 +96,7 @@ const DosNameResolver::Listing& DosNameResolver::ListingOf(const std::string& ho
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
-      listing.by_folded[FoldCase(name)].insert(name);
+      listing.by_folded[FoldCase(name)].emplace(name, KindOf(entry->d_type));
     }
     closedir(dir);
   }
@@ -90,7 +109,7 @@ std::string DosNameResolver::MatchComponent(const std::string& host_dir, const s
   const auto found = listing.by_folded.find(FoldCase(component));
   if (found == listing.by_folded.end()) return component;
   if (found->second.count(component) != 0) return component;
-  return *found->second.begin();
+  return found->second.begin()->first;
 }
 
 std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& components, bool absolute) {
@@ -99,49 +118,58 @@ std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& c
   return host;
 }
 
-std::string DosNameResolver::Resolve(std::string_view dos_name) {
-  const bool absolute = !dos_name.empty() && IsSeparator(dos_name.front());
-  return ResolveComponents(SplitDosName(dos_name), absolute);
+std::string DosNameResolver::ResolveDirectory(std::string_view dos_directory) {
+  const std::string key(dos_directory);
+  const auto found = resolved_directories_.find(key);
+  if (found != resolved_directories_.end()) return found->second;
+  const bool absolute = !dos_directory.empty() && IsSeparator(dos_directory.front());
+  std::string host = ResolveComponents(SplitDosName(dos_directory), absolute);
+  return resolved_directories_.emplace(key, std::move(host)).first->second;
 }
 
-std::vector<std::string> DosNameResolver::Matches(std::string_view dos_pattern) {
-  std::vector<std::string> matches;
-  if (dos_pattern.empty() || IsSeparator(dos_pattern.back())) return matches;
-  std::vector<std::string> components = SplitDosName(dos_pattern);
-  const std::string pattern = components.back();
-  components.pop_back();
-  for (const std::string& component : components) {
-    if (component.find_first_of("*?") != std::string::npos) return matches;
-  }
-  const bool absolute = IsSeparator(dos_pattern.front());
-  const std::string host_dir = ResolveComponents(components, absolute);
+std::string DosNameResolver::Resolve(std::string_view dos_name) {
+  const std::size_t last = LastComponentStart(dos_name);
+  const std::string host_dir = ResolveDirectory(dos_name.substr(0, last));
+  if (last == dos_name.size()) return host_dir;
+  return JoinHost(host_dir, MatchComponent(host_dir, std::string(dos_name.substr(last))));
+}
+
+std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view dos_pattern) {
+  std::vector<Match> matches;
+  const std::size_t last = LastComponentStart(dos_pattern);
+  const std::string_view dos_directory = dos_pattern.substr(0, last);
+  const std::string pattern(dos_pattern.substr(last));
+  if (pattern.empty() || HasWildcard(dos_directory)) return matches;
+  const std::string host_dir = ResolveDirectory(dos_directory);
 
   const Listing& listing = ListingOf(host_dir);
-  if (!listing.readable) {
-    // A directory we may enter but not list: an exact name can still be tried.
-    if (pattern.find_first_of("*?") == std::string::npos) matches.push_back(JoinHost(host_dir, pattern));
+  if (!HasWildcard(pattern)) {
+    if (!listing.readable) {
+      // A directory we may enter but not list: the name can still be tried.
+      matches.push_back({JoinHost(host_dir, pattern), EntryKind::kUnknown});
+      return matches;
+    }
+    const auto found = listing.by_folded.find(FoldCase(pattern));
+    if (found == listing.by_folded.end()) return matches;
+    const auto exact = found->second.find(pattern);
+    const auto& [name, kind] = exact != found->second.end() ? *exact : *found->second.begin();
+    matches.push_back({JoinHost(host_dir, name), kind});
     return matches;
   }
-  if (pattern.find_first_of("*?") == std::string::npos) {
-    const std::string name = MatchComponent(host_dir, pattern);
-    const auto found = listing.by_folded.find(FoldCase(name));
-    if (found != listing.by_folded.end()) matches.push_back(JoinHost(host_dir, name));
-    return matches;
-  }
-  std::set<std::string> names;
+  std::map<std::string, EntryKind> names;
   for (const auto& [folded, spellings] : listing.by_folded) {
-    for (const std::string& name : spellings) {
-      if (WildcardMatch(pattern, name)) names.insert(name);
+    for (const auto& [name, kind] : spellings) {
+      if (WildcardMatch(pattern, name)) names.emplace(name, kind);
     }
   }
-  for (const std::string& name : names) matches.push_back(JoinHost(host_dir, name));
+  for (const auto& [name, kind] : names) matches.push_back({JoinHost(host_dir, name), kind});
   return matches;
 }
 
-void DosNameResolver::NoteCreated(const std::string& host_path) {
+void DosNameResolver::NoteCreated(const std::string& host_path, EntryKind kind) {
   const auto [dir, name] = SplitHostPath(host_path);
   auto parent = listings_.find(dir);
-  if (parent != listings_.end() && parent->second.readable) parent->second.by_folded[FoldCase(name)].insert(name);
+  if (parent != listings_.end() && parent->second.readable) parent->second.by_folded[FoldCase(name)][name] = kind;
   // A directory made now, or renamed to here, may have been cached as
   // missing, and so may the directories below it.
   ForgetListingsAt(host_path);
@@ -162,6 +190,7 @@ void DosNameResolver::NoteRemoved(const std::string& host_path) {
 }
 
 void DosNameResolver::ForgetListingsAt(const std::string& host_path) {
+  resolved_directories_.clear();
   if (host_path.empty()) return;
   listings_.erase(host_path);
   const std::string below = host_path.back() == '/' ? host_path : host_path + "/";

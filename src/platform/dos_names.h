@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quoribbs {
@@ -24,17 +24,26 @@ namespace quoribbs {
 /// seen; a run is short and the mailer and the game do not run beside it.
 class DosNameResolver {
  public:
+  /// What a directory entry is, as far as its listing tells.
+  enum class EntryKind { kFile, kDirectory, kUnknown };  // kUnknown: ask stat (a link, say)
+
+  struct Match {
+    std::string host_path;
+    EntryKind kind;
+  };
+
   /// The host path that a DOS name reaches.
   std::string Resolve(std::string_view dos_name);
 
-  /// Host paths of the entries of the name's directory whose names match the
-  /// last component, which may hold the wildcards "?" and "*". Byte order.
-  /// Empty when the directory part holds a wildcard or cannot be read.
-  std::vector<std::string> Matches(std::string_view dos_pattern);
+  /// The entries of the name's directory whose names match the last
+  /// component, which may hold the wildcards "?" and "*"; byte order. Empty
+  /// when the directory part holds a wildcard. In a directory that may be
+  /// entered but not listed, an exact name comes back as kUnknown.
+  std::vector<Match> Matches(std::string_view dos_pattern);
 
   /// Keep the cached listings true after the program made or removed the
   /// entry at host_path.
-  void NoteCreated(const std::string& host_path);
+  void NoteCreated(const std::string& host_path, EntryKind kind);
   void NoteRemoved(const std::string& host_path);
 
   /// How many directories have been read from disk; for tests and benchmarks.
@@ -43,12 +52,16 @@ class DosNameResolver {
  private:
   struct Listing {
     bool readable = false;
-    // Every name, keyed by its folded (lower-case) spelling; each set keeps
-    // the real spellings in byte order, so begin() is the one to use.
-    std::map<std::string, std::set<std::string>> by_folded;
+    // Every name, keyed by its folded (lower-case) spelling; each inner map
+    // keeps the real spellings in byte order, so begin() is the one to use.
+    std::map<std::string, std::map<std::string, EntryKind>> by_folded;
   };
 
   const Listing& ListingOf(const std::string& host_dir);
+  // The host directory of everything before the last separator of a name
+  // (that part included), cached: a run asks about thousands of names in the
+  // same few directories.
+  std::string ResolveDirectory(std::string_view dos_directory);
   // The entry of host_dir that component names, or the component itself.
   std::string MatchComponent(const std::string& host_dir, const std::string& component);
   std::string ResolveComponents(const std::vector<std::string>& components, bool absolute);
@@ -58,6 +71,9 @@ class DosNameResolver {
 
   // Ordered, so that the listings below a directory sit side by side.
   std::map<std::string, Listing> listings_;
+  // Dropped whole on every change the program makes: any new entry may be
+  // a better match for a component of some directory.
+  std::unordered_map<std::string, std::string> resolved_directories_;
   std::size_t directory_reads_ = 0;
 };
 

@@ -80,6 +80,26 @@ std::string LinkTarget(const std::string& host_path) {
   return target;
 }
 
+using EntryKind = DosNameResolver::EntryKind;
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  return EntryKind::kUnknown;
+}
+
+// Creates host_path, which must not exist, with these bytes; the errno of a
+// failure, or 0. A failed write removes the part written.
+int WriteExclusively(const std::string& host_path, std::string_view bytes) {
+  FileDescriptor file(::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (file.get() < 0) return errno;
+  int failure = WriteAll(file.get(), bytes);
+  if (failure == 0 && ::fsync(file.get()) != 0) failure = errno;
+  if (failure == 0) failure = file.Close();
+  if (failure != 0) ::unlink(host_path.c_str());
+  return failure;
+}
+
 bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
 }  // namespace
@@ -91,9 +111,12 @@ std::string PosixFileSystem::ResolveForUse(std::string_view name) {
 
 bool PosixFileSystem::Exists(std::string_view name) {
   if (name.empty() || name.size() >= PATH_MAX || ContainsNul(name)) return false;
-  for (const std::string& host : resolver_.Matches(name)) {
+  for (const DosNameResolver::Match& match : resolver_.Matches(name)) {
+    if (match.kind == EntryKind::kFile) return true;
     struct stat info {};
-    if (::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
+    if (match.kind == EntryKind::kUnknown && ::stat(match.host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      return true;
+    }
   }
   return false;
 }
@@ -127,7 +150,7 @@ void PosixFileSystem::Append(std::string_view name, std::string_view bytes) {
   const std::string host = ResolveForUse(name);
   FileDescriptor file(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
-  resolver_.NoteCreated(host);
+  resolver_.NoteCreated(host, EntryKind::kFile);
 
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
@@ -166,7 +189,7 @@ void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) {
     RaiseHostError(failure);
   }
   SyncDirectory(dir);
-  resolver_.NoteCreated(host);
+  resolver_.NoteCreated(host, EntryKind::kFile);
 }
 
 void PosixFileSystem::Delete(std::string_view name) {
@@ -186,6 +209,7 @@ void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
     if (errno == ENOENT) RaiseError(MissingErrorNumber(host_from));
     RaiseHostError(errno);
   }
+  const mode_t moved_mode = info.st_mode;
   if (::lstat(host_to.c_str(), &info) == 0) RaiseError(error::kFileAlreadyExists);
 
   // DOS never renames over an existing file; neither do we, even if one
@@ -199,15 +223,53 @@ void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
     }
   }
   resolver_.NoteRemoved(host_from);
-  resolver_.NoteCreated(host_to);
+  resolver_.NoteCreated(host_to, KindOf(moved_mode));
 }
 
 void PosixFileSystem::MakeDirectory(std::string_view name) {
   const std::string host = ResolveForUse(name);
   if (::mkdir(host.c_str(), 0777) != 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
-  resolver_.NoteCreated(host);
+  resolver_.NoteCreated(host, EntryKind::kDirectory);
 }
 
-std::string PosixFileSystem::HostPath(std::string_view name) { return resolver_.Resolve(name); }
+void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) {
+  const std::string host = ResolveForUse(name);
+  const std::string dir = SplitHostPath(host).dir;
+  // The complete file is made under a temporary name and then linked to its
+  // own name, which fails if that name exists: no reader ever sees a part of
+  // it, and nothing that another program created is ever overwritten.
+  std::string temporary = dir + "/.quoribbs-XXXXXX";
+  FileDescriptor file(::mkstemp(temporary.data()));
+  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  int failure = 0;
+  if (::fchmod(file.get(), 0666 & ~CurrentUmask()) != 0) failure = errno;
+  if (failure == 0) failure = WriteAll(file.get(), bytes);
+  if (failure == 0 && ::fsync(file.get()) != 0) failure = errno;
+  if (failure == 0) failure = file.Close();
+  if (failure == 0 && ::link(temporary.c_str(), host.c_str()) != 0) failure = errno;
+  if (failure == EPERM || failure == EOPNOTSUPP || failure == EMLINK) {
+    // A file system without hard links: an exclusive open does the same,
+    // but for the moment in which the file is still being written.
+    failure = WriteExclusively(host, bytes);
+  }
+  ::unlink(temporary.c_str());
+  if (failure == EEXIST) {
+    resolver_.NoteCreated(host, EntryKind::kUnknown);  // someone else's, and now known to exist
+    RaiseError(error::kFileAlreadyExists);
+  }
+  if (failure != 0) RaiseHostError(failure);
+  SyncDirectory(dir);
+  resolver_.NoteCreated(host, EntryKind::kFile);
+}
+
+std::string PosixFileSystem::HostPath(std::string_view name) {
+  std::string host = resolver_.Resolve(name);
+  if (!host.empty() && host.front() == '/') return host;
+  char* cwd = ::getcwd(nullptr, 0);
+  if (cwd == nullptr) return host;
+  const std::string absolute = std::string(cwd) + (host.empty() ? "" : "/" + host);
+  std::free(cwd);
+  return absolute;
+}
 
 }  // namespace quoribbs

@@ -35,11 +35,16 @@ class FileSystem {
   /// bytes go to a temporary file beside it, reach the disk, and are renamed
   /// over it in one step. A failure leaves the old file as it was.
   virtual void Replace(std::string_view name, std::string_view bytes) = 0;
+  /// Creates a file that must not exist yet with exactly these bytes; fails
+  /// with 58 when a file of that name exists, even one made a moment ago by
+  /// another program. No reader ever sees the file half written.
+  virtual void CreateNew(std::string_view name, std::string_view bytes) = 0;
   virtual void Delete(std::string_view name) = 0;
   /// Fails with 58 when a file of the new name exists, as DOS does.
   virtual void Rename(std::string_view from, std::string_view to) = 0;
   virtual void MakeDirectory(std::string_view name) = 0;
-  /// The host path that the name reaches, e.g. for a message's file attach.
+  /// The absolute host path that the name reaches, e.g. for a message's file
+  /// attach.
   virtual std::string HostPath(std::string_view name) = 0;
 };
 
@@ -50,6 +55,7 @@ class PosixFileSystem : public FileSystem {
   std::string Read(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
+  void CreateNew(std::string_view name, std::string_view bytes) override;
   void Delete(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;

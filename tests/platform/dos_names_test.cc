@@ -113,20 +113,33 @@ TEST_F(DosNameResolverTest, ResolvesRelativeToTheCurrentDirectoryWithoutALeading
   EXPECT_EQ(HostPath("IBBS/QQ7002.DAT"), absolute);
 }
 
+// Matches as "path file", "path directory" or "path unknown", for comparing.
+std::vector<std::string> Described(const std::vector<DosNameResolver::Match>& matches) {
+  std::vector<std::string> described;
+  for (const auto& [host_path, kind] : matches) {
+    described.push_back(host_path + (kind == DosNameResolver::EntryKind::kFile        ? " file"
+                                     : kind == DosNameResolver::EntryKind::kDirectory ? " directory"
+                                                                                      : " unknown"));
+  }
+  return described;
+}
+
 TEST_F(DosNameResolverTest, MatchesListsTheOnDiskSpellingsInByteOrder) {
   WriteHostFile("IBBS/b.dat", "");
   WriteHostFile("IBBS/a.dat", "");
   WriteHostFile("IBBS/A.DAT", "");
   WriteHostFile("IBBS/c.txt", "");
   MakeHostDirectory("IBBS/d.dat");
+  std::filesystem::create_symlink(HostPath("IBBS/c.txt"), HostPath("IBBS/e.dat"));
   DosNameResolver resolver;
-  EXPECT_EQ((std::vector<std::string>{HostPath("IBBS/A.DAT"), HostPath("IBBS/a.dat"), HostPath("IBBS/b.dat"),
-                                      HostPath("IBBS/d.dat")}),
-            resolver.Matches(DosName("ibbs\\*.DAT")));
-  EXPECT_EQ(std::vector<std::string>{HostPath("IBBS/c.txt")}, resolver.Matches(DosName("ibbs\\C.TXT")));
-  EXPECT_EQ(std::vector<std::string>{}, resolver.Matches(DosName("ibbs\\e.txt")));
-  EXPECT_EQ(std::vector<std::string>{}, resolver.Matches(DosName("ib?s\\c.txt")));
-  EXPECT_EQ(std::vector<std::string>{}, resolver.Matches(DosName("ibbs\\")));
+  EXPECT_EQ((std::vector<std::string>{HostPath("IBBS/A.DAT") + " file", HostPath("IBBS/a.dat") + " file",
+                                      HostPath("IBBS/b.dat") + " file", HostPath("IBBS/d.dat") + " directory",
+                                      HostPath("IBBS/e.dat") + " unknown"}),
+            Described(resolver.Matches(DosName("ibbs\\*.DAT"))));
+  EXPECT_EQ(std::vector<std::string>{HostPath("IBBS/c.txt") + " file"}, Described(resolver.Matches(DosName("ibbs\\C.TXT"))));
+  EXPECT_EQ(std::vector<std::string>{}, Described(resolver.Matches(DosName("ibbs\\f.txt"))));
+  EXPECT_EQ(std::vector<std::string>{}, Described(resolver.Matches(DosName("ib?s\\c.txt"))));
+  EXPECT_EQ(std::vector<std::string>{}, Described(resolver.Matches(DosName("ibbs\\"))));
 }
 
 TEST_F(DosNameResolverTest, ReadsADirectoryOnceForManyNames) {

@@ -196,6 +196,23 @@ TEST_F(FileSystemTest, ReplaceKeepsThePermissionsOfTheFileItReplaces) {
   EXPECT_EQ(0644u, HostMode("fresh.dat")) << "a new file gets the usual mode, not mkstemp's 0600";
 }
 
+TEST_F(FileSystemTest, CreateNewNeverOverwritesAndLeavesNoTemporaryFile) {
+  MakeHostDirectory("netmail");
+  files_.CreateNew(DosName("NETMAIL\\2.msg"), AllByteValues());
+  EXPECT_EQ(AllByteValues(), ReadHostFile("netmail/2.msg"));
+  EXPECT_TRUE(files_.Exists(DosName("netmail\\2.MSG")));
+
+  // Made by another program after this run had listed the directory.
+  EXPECT_FALSE(files_.Exists(DosName("netmail\\3.msg")));
+  WriteHostFile("netmail/3.msg", "someone else's");
+  EXPECT_EQ(error::kFileAlreadyExists, TrapNumberOf([&] { files_.CreateNew(DosName("netmail\\3.msg"), "mine"); }));
+  EXPECT_EQ("someone else's", ReadHostFile("netmail/3.msg"));
+  EXPECT_TRUE(files_.Exists(DosName("netmail\\3.msg"))) << "and now the run knows it is there";
+
+  EXPECT_EQ(error::kPathNotFound, TrapNumberOf([&] { files_.CreateNew(DosName("nodir\\1.msg"), "x"); }));
+  EXPECT_EQ((Files{"netmail/", "netmail/2.msg", "netmail/3.msg"}), ListHostFiles());
+}
+
 TEST_F(FileSystemTest, ReplaceKeepsALinkAndReplacesTheFileItPointsTo) {
   WriteHostFile("elsewhere/quoribbs.ans", "old bulletin");
   std::filesystem::create_symlink(HostPath("elsewhere/quoribbs.ans"), HostPath("quoribbs.ANS"));
