@@ -1,9 +1,38 @@
 #include "outbound/outbound.h"
 
+#include "common/common_routines.h"
 #include "common/screen.h"
+#include "outbound/hub_mail.h"
+#include "outbound/score_collection.h"
 
 namespace quoribbs {
+namespace {
 
-void RunOutbound(Globals& g) { PrintLine(g, "OUTBOUND is not available yet in this build of quoribbs."); }
+void ShowOutboundBanner(Globals& g) {
+  ShowBanner(g, "                          Quorquest InterBBS Utility v1.0wc",
+             "                                     OUTBOUND");
+  SetColour(g, colour::kLightCyan);
+  PrintLine(g, "Beginning Outbound Processing...........");
+  DelayTicks(g, 18);
+}
+
+}  // namespace
+
+void CheckHallOfFame(Globals&) {}
+void CollectDownlinkScores(Globals&) {}
+void RunCoordinatorFunctions(Globals&) {}
+
+void RunOutbound(Globals& g) {
+  ShowOutboundBanner(g);
+  RollOverMonth(g);
+  BuildOutboundScoreFile(g);
+  CheckHallOfFame(g);
+  if (FileExists(g, g.HubConfigPath)) CollectDownlinkScores(g);
+  if (g.NodeCode == "001") {
+    RunCoordinatorFunctions(g);
+  } else {
+    MailToHub(g);
+  }
+}
 
 }  // namespace quoribbs

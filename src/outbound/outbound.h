@@ -4,7 +4,16 @@
 
 namespace quoribbs {
 
-/// OUTBOUND: collects the node's scores and sends them up the league tree.
+/// OUTBOUND: the banner, the game's month roll-over, this run's outbound
+/// score file, the Hall of Fame check, a hub's collection of its downlinks'
+/// scores, and then the mail to the hub or, on the League coordinator, the
+/// league's compilation.
 void RunOutbound(Globals& g);
+
+/// The steps that come with later stages of the program; each is called in
+/// its place and does nothing yet.
+void CheckHallOfFame(Globals& g);
+void CollectDownlinkScores(Globals& g);
+void RunCoordinatorFunctions(Globals& g);
 
 }  // namespace quoribbs

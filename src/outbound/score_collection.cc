@@ -1,0 +1,120 @@
+#include "outbound/score_collection.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/common_routines.h"
+#include "common/field_reader.h"
+#include "common/record_line.h"
+#include "common/screen.h"
+
+namespace quoribbs {
+namespace {
+
+// One record of the game score file. The first two are the month and
+// all-time summaries ("Last Month", 0, best score, 0, name); every other is
+// a player: name, this month's score, and three fields of the game's own.
+struct GameScoreRecord {
+  std::string Name;
+  std::int32_t Score = 0;
+  std::string Field3, Field4, Field5;
+};
+
+GameScoreRecord ReadGameScoreRecord(FieldReader& file) {
+  GameScoreRecord record;
+  record.Name = file.ReadText();
+  record.Score = file.ReadInt32();
+  // Fields the program copies or ignores stay text: a value the game writes
+  // there must not stop the run.
+  record.Field3 = file.ReadText();
+  record.Field4 = file.ReadText();
+  record.Field5 = file.ReadText();
+  return record;
+}
+
+struct Best {
+  std::int32_t Score = 0;
+  std::string Name;
+};
+
+// A summary record holds its best score in field 3 and its name in field 5.
+Best BestOfSummary(const GameScoreRecord& summary) { return Best{TextToInt32(summary.Field3), summary.Field5}; }
+
+std::string SummaryLine(std::string_view label, const Best& best) {
+  return QuotedRecordLine({label, 0, best.Score, 0, best.Name});
+}
+
+}  // namespace
+
+void RollOverMonth(Globals& g) {
+  const std::string today = g.Host.Time.DateText();
+  if (!FileExists(g, g.ScoreListPath)) {
+    // Without the date of a last roll-over no month would ever close: the
+    // first run starts the count from today.
+    g.LocationCode = 7;
+    g.FileAccessed = g.ScoreListPath;
+    g.Host.Files.Replace(g.ScoreListPath, QuotedRecordLine({today}));
+    return;
+  }
+  FieldReader date_file(g.Host.Files.Read(g.ScoreListPath));
+  if (date_file.ReadText().substr(0, 2) == today.substr(0, 2)) return;  // the month, whatever the year
+  if (!FileExists(g, g.GameScorePath)) return;  // closed on the next run that finds the file
+
+  g.LocationCode = 3;
+  g.FileAccessed = g.GameScorePath;
+  const std::string game_scores = g.Host.Files.Read(g.GameScorePath);
+  FieldReader summaries(game_scores);
+  const Best previous_month = BestOfSummary(ReadGameScoreRecord(summaries));
+  Best all_time = BestOfSummary(ReadGameScoreRecord(summaries));
+  if (previous_month.Score > all_time.Score) all_time = previous_month;
+
+  g.LocationCode = 4;
+  FieldReader records(game_scores);
+  Best month;
+  while (!records.AtEnd()) {
+    const GameScoreRecord record = ReadGameScoreRecord(records);
+    // Strictly greater: of equal scores the earlier record wins, and the
+    // all-time holder keeps the title.
+    if (record.Score > month.Score) month = Best{record.Score, record.Name};
+    if (record.Score > all_time.Score) all_time = Best{record.Score, record.Name};
+  }
+
+  // Each file is replaced whole, so a failure part way leaves the old one:
+  // the month's players are never gone before the new summaries are there.
+  g.LocationCode = 5;
+  g.FileAccessed = g.LastHighPath;
+  g.Host.Files.Replace(g.LastHighPath, SummaryLine("Last Month", month));
+  g.LocationCode = 6;
+  g.Host.Files.Replace(g.GameScorePath, SummaryLine("Last Month", month) + SummaryLine("All Time", all_time));
+  g.LocationCode = 7;
+  g.Host.Files.Replace(g.ScoreListPath, QuotedRecordLine({today}));
+}
+
+void BuildOutboundScoreFile(Globals& g) {
+  SetColour(g, colour::kLightCyan);
+  PrintLine(g, "Processing Score Files....................");
+  DelayTicks(g, 32);
+
+  // This run's file always starts empty: appending to an unsent one of the
+  // same name would put a second pair of header lines among the players.
+  if (FileExists(g, g.OutboundScorePath)) g.Host.Files.Delete(g.OutboundScorePath);
+  if (!FileExists(g, g.GameScorePath)) return;
+
+  g.LocationCode = 8;
+  g.FileAccessed = g.GameScorePath;
+  FieldReader game_scores(g.Host.Files.Read(g.GameScorePath));
+  g.LocationCode = 9;
+  ReadGameScoreRecord(game_scores);
+  ReadGameScoreRecord(game_scores);
+  std::string score_file = QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2});
+  int players = 0;
+  while (!game_scores.AtEnd()) {
+    const GameScoreRecord record = ReadGameScoreRecord(game_scores);
+    if (record.Score <= 0) continue;
+    ++players;
+    score_file += QuotedRecordLine({record.Name, record.Score, g.BbsName, g.Location});
+  }
+  if (players > 0) g.Host.Files.Replace(g.OutboundScorePath, score_file);
+}
+
+}  // namespace quoribbs
