@@ -95,9 +95,9 @@ void BuildOutboundScoreFile(Globals& g) {
   PrintLine(g, "Processing Score Files....................");
   DelayTicks(g, 32);
 
-  // This run's file always starts empty: appending to an unsent one of the
-  // same name would put a second pair of header lines among the players.
-  if (FileExists(g, g.OutboundScorePath)) g.Host.Files.Delete(g.OutboundScorePath);
+  // A mailer that leaves sent files behind leaves this run number's file of
+  // 99 runs ago.
+  if (g.KfsSupported == "N" && FileExists(g, g.OutboundScorePath)) g.Host.Files.Delete(g.OutboundScorePath);
   if (!FileExists(g, g.GameScorePath)) return;
 
   g.LocationCode = 8;
@@ -114,7 +114,14 @@ void BuildOutboundScoreFile(Globals& g) {
     ++players;
     score_file += QuotedRecordLine({record.Name, record.Score, g.BbsName, g.Location});
   }
-  if (players > 0) g.Host.Files.Replace(g.OutboundScorePath, score_file);
+  // The file is made anew, never appended to: an unsent file of this run's
+  // name would otherwise get a second pair of header lines among its
+  // players. Without a player no file is left.
+  if (players > 0) {
+    g.Host.Files.Replace(g.OutboundScorePath, score_file);
+  } else if (FileExists(g, g.OutboundScorePath)) {
+    g.Host.Files.Delete(g.OutboundScorePath);
+  }
 }
 
 }  // namespace quoribbs

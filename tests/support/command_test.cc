@@ -14,12 +14,13 @@ std::optional<std::string> FakeConsole::ReadLine() {
 
 void CommandTest::SetUp() {
   TempDirTest::SetUp();
+  program_path_ = HostPath("quoribbs");
   host_ = std::make_unique<Platform>(Platform{files_, console_, clock_, delay_, HostPath("quoribbs")});
 }
 
 ExitStatus CommandTest::RunCommand(const std::vector<std::string>& arguments) {
   PosixFileSystem files;
-  return StartUp(Platform{files, console_, clock_, delay_, HostPath("quoribbs")}, arguments);
+  return StartUp(Platform{files, console_, clock_, delay_, program_path_}, arguments);
 }
 
 Globals CommandTest::NewGlobals() {

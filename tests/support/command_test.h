@@ -80,6 +80,9 @@ class CommandTest : public TempDirTest {
 
   PosixFileSystem files_;
   std::unique_ptr<Platform> host_;
+  /// Where RunCommand's program lives: "quoribbs" in the temporary directory
+  /// unless a test moves it.
+  std::string program_path_;
   FakeConsole console_;
   FixedClock clock_;
   RecordingDelay delay_;
