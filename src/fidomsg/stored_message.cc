@@ -76,6 +76,14 @@ std::string AttachSubject(Globals& g, const std::string& attached_path) {
   return subject;
 }
 
+// The lowest number from first on whose message file does not exist, or 0.
+int FreeMessageNumber(Globals& g, int first) {
+  for (int number = first; number <= kLastMessageNumber; ++number) {
+    if (!FileExists(g, MessagePath(g, number))) return number;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string NulPad(std::string_view text, std::size_t width) {
@@ -134,11 +142,8 @@ std::string StoredMessageBytes(const StoredMessage& message, const std::string& 
 }
 
 std::string FindFreeMessagePath(Globals& g) {
-  for (int number = kFirstMessageNumber; number <= kLastMessageNumber; ++number) {
-    std::string path = MessagePath(g, number);
-    if (!FileExists(g, path)) return path;
-  }
-  return "";
+  const int number = FreeMessageNumber(g, kFirstMessageNumber);
+  return number == 0 ? "" : MessagePath(g, number);
 }
 
 void WriteStoredMessage(Globals& g, const StoredMessage& message, const std::string& message_path) {
@@ -157,19 +162,23 @@ void SendFileAttach(Globals& g, std::string_view label, const std::string& attac
   message.DestNet = dest_net;
   message.DestNode = dest_node;
   message.Flavour = flavour;
-  for (;;) {
-    const std::string message_path = FindFreeMessagePath(g);
-    if (message_path.empty()) {
+  for (int first = kFirstMessageNumber;;) {
+    const int number = FreeMessageNumber(g, first);
+    if (number == 0) {
       g.FileAccessed = g.NetmailDir;
       RaiseError(error::kTooManyFiles);
     }
     try {
-      WriteStoredMessage(g, message, message_path);
+      WriteStoredMessage(g, message, MessagePath(g, number));
       return;
     } catch (const TrapError& failure) {
-      // Another program took the number since the search; the file system
-      // now knows it exists, so the next search goes past it.
       if (failure.number() != error::kFileAlreadyExists) throw;
+      // Another program took the number since the search, or the name is
+      // a directory or a dangling link: find-first passes over those, yet
+      // nothing can be created there. Either way every lower number was
+      // taken, so the search goes on above this one; searching from 2
+      // again would find this name free for ever.
+      first = number + 1;
     }
   }
 }

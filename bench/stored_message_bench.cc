@@ -1,0 +1,142 @@
+// What handing a file to the mailer costs when the netmail directory already
+// holds 9,000 messages (2.MSG to 9001.MSG, say after the mailer was down for
+// a while): every message searches past all of them for the lowest free
+// number, then creates its file, synced to the disk, without overwriting.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/globals.h"
+#include "fidomsg/stored_message.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/delay.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+#include "platform/trap_error.h"
+
+namespace {
+
+constexpr int kWaitingMessages = 9000;  // 2 to 9001
+constexpr int kMessagesPerIteration = 50;
+
+class NetmailDirectory {
+ public:
+  NetmailDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quoribbs-bench-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    std::filesystem::create_directory(dir_ + "/NETMAIL");
+    for (int n = 2; n < 2 + kWaitingMessages; ++n) std::ofstream(dir_ + "/NETMAIL/" + std::to_string(n) + ".MSG") << "x";
+    std::ofstream(dir_ + "/QQ7002.DAT") << "scores";
+  }
+  ~NetmailDirectory() { std::filesystem::remove_all(dir_); }
+
+  const std::string& dir() const { return dir_; }
+
+  // Removes what an iteration wrote, so that every iteration starts with the
+  // same 9,000 messages; false unless there were exactly kMessagesPerIteration.
+  bool RemoveWritten() const {
+    int removed = 0;
+    for (int n = 2 + kWaitingMessages; n < 2 + kWaitingMessages + kMessagesPerIteration + 1; ++n) {
+      removed += std::filesystem::remove(dir_ + "/NETMAIL/" + std::to_string(n) + ".msg") ? 1 : 0;
+    }
+    return removed == kMessagesPerIteration;
+  }
+
+ private:
+  std::string dir_;
+};
+
+// The host the program has, but for the console, which no message writes to.
+class SilentConsole : public quoribbs::Console {
+ public:
+  void ClearScreen() override {}
+  void SetColour(int, int) override {}
+  void Write(std::string_view) override {}
+  std::optional<std::string> ReadLine() override { return std::nullopt; }
+  void WriteError(std::string_view) override {}
+};
+
+struct Host {
+  SilentConsole console;
+  quoribbs::SystemClock clock;
+  quoribbs::SleepDelay pauses;
+};
+
+// One message, as the OUTBOUND mail to the hub sends it.
+void SendOne(quoribbs::PosixFileSystem& files, Host& host, const NetmailDirectory& netmail) {
+  const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"};
+  quoribbs::Globals g(platform);
+  g.ProgramDir = netmail.dir() + "/";
+  g.NetmailDir = netmail.dir() + "\\netmail";
+  g.NodeZone = 1, g.NodeNet = 2000, g.NodeNode = 20;
+  quoribbs::SendFileAttach(g, "Quorquest IBBS", netmail.dir() + "\\qq7002.dat", 1, 100, 1, "AHOLD");
+}
+
+void FinishIteration(benchmark::State& state, const NetmailDirectory& netmail) {
+  state.PauseTiming();
+  if (!netmail.RemoveWritten()) state.SkipWithError("the messages did not get the numbers expected");
+  state.ResumeTiming();
+}
+
+// One run writes kMessagesPerIteration messages: the first search reads the
+// directory's listing, the rest use the run's cached listing.
+void BM_SendFileAttachInOneRun(benchmark::State& state) {
+  NetmailDirectory netmail;
+  Host host;
+  for (auto _ : state) {
+    quoribbs::PosixFileSystem files;  // one run
+    try {
+      for (int i = 0; i < kMessagesPerIteration; ++i) SendOne(files, host, netmail);
+    } catch (const quoribbs::TrapError& trap) {
+      state.SkipWithError(("error trap " + std::to_string(trap.number())).c_str());
+      break;
+    }
+    FinishIteration(state, netmail);
+  }
+  state.SetItemsProcessed(state.iterations() * kMessagesPerIteration);
+}
+BENCHMARK(BM_SendFileAttachInOneRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every message in a run of its own: each search reads the 9,000-entry
+// listing anew.
+void BM_SendFileAttachEachInANewRun(benchmark::State& state) {
+  NetmailDirectory netmail;
+  Host host;
+  for (auto _ : state) {
+    try {
+      for (int i = 0; i < kMessagesPerIteration; ++i) {
+        quoribbs::PosixFileSystem files;  // a new run, with an empty cache
+        SendOne(files, host, netmail);
+      }
+    } catch (const quoribbs::TrapError& trap) {
+      state.SkipWithError(("error trap " + std::to_string(trap.number())).c_str());
+      break;
+    }
+    FinishIteration(state, netmail);
+  }
+  state.SetItemsProcessed(state.iterations() * kMessagesPerIteration);
+}
+BENCHMARK(BM_SendFileAttachEachInANewRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The search alone, in a run that has already read the listing: how much of
+// a message's cost is finding its number.
+void BM_FindFreeMessagePathInOneRun(benchmark::State& state) {
+  NetmailDirectory netmail;
+  Host host;
+  quoribbs::PosixFileSystem files;
+  const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"};
+  quoribbs::Globals g(platform);
+  g.NetmailDir = netmail.dir() + "\\netmail";
+  if (quoribbs::FindFreeMessagePath(g) != g.NetmailDir + "\\9002.msg") state.SkipWithError("unexpected number");
+  for (auto _ : state) benchmark::DoNotOptimize(quoribbs::FindFreeMessagePath(g));
+}
+BENCHMARK(BM_FindFreeMessagePathInOneRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
