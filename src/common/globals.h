@@ -62,8 +62,12 @@ struct Globals {
   std::string ScoreListPath;
   std::string HofBulletinPath;
   std::string ScoreBulletinPath;
-  std::string LeagueScorePath;
-  std::string LeagueHofPath;
+  std::string LeagueScorePath;  // ibbs\quoribbs.dat
+  std::string LeagueHofPath;    // ibbs\qibbshof.dat
+
+  // What INBOUND builds the bulletins from and a hub forwards.
+  std::string HofSourceFile;
+  std::string ScoreSourceFile;
 
   // Column of the cursor on the screen, 1 at the left edge; kept by the
   // screen routines for output that lines up in columns.

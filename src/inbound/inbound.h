@@ -4,7 +4,22 @@
 
 namespace quoribbs {
 
-/// INBOUND: takes in what the hub sent and builds the bulletins.
+/// INBOUND: takes in the league score file and the Hall of Fame file the
+/// league sent, rebuilds the two bulletins from them, and then either cleans
+/// up (an ordinary node) or hands over to forwarding (a node with downlinks).
 void RunInbound(Globals& g);
+
+/// Picks the received league score file with the highest run number for this
+/// node as ScoreSourceFile and deletes the others.
+void FindNewestLeagueFile(Globals& g);
+
+/// Copy every record of one file into another, made anew, as quoted record
+/// lines.
+void CopyHofRecords(Globals& g, const std::string& from, const std::string& to);
+void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to);
+
+/// The Hall of Fame bulletin, which comes with a later stage of the
+/// program; it does nothing yet.
+void BuildHofBulletin(Globals& g, const std::string& hof_file);
 
 }  // namespace quoribbs

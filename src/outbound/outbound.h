@@ -14,6 +14,5 @@ void RunOutbound(Globals& g);
 /// its place and does nothing yet.
 void CheckHallOfFame(Globals& g);
 void CollectDownlinkScores(Globals& g);
-void RunCoordinatorFunctions(Globals& g);
 
 }  // namespace quoribbs

@@ -5,6 +5,7 @@
 
 #include "common/common_routines.h"
 #include "common/field_reader.h"
+#include "common/league_records.h"
 #include "common/record_line.h"
 #include "common/screen.h"
 
@@ -112,7 +113,7 @@ void BuildOutboundScoreFile(Globals& g) {
     const GameScoreRecord record = ReadGameScoreRecord(game_scores);
     if (record.Score <= 0) continue;
     ++players;
-    score_file += QuotedRecordLine({record.Name, record.Score, g.BbsName, g.Location});
+    score_file += LeagueScoreLine({record.Name, record.Score, g.BbsName, g.Location});
   }
   // The file is made anew, never appended to: an unsent file of this run's
   // name would otherwise get a second pair of header lines among its

@@ -133,6 +133,8 @@ void BuildWorkFileNames(Globals& g) {
   g.HofDataPath = dir + "qibbshof." + g.NodeCode;
   g.ScoreListPath = dir + "qqibbs.lst";
   g.ScoreBulletinPath = dir + "quoribbs.ANS";
+  g.LeagueScorePath = dir + "ibbs\\quoribbs.dat";
+  g.LeagueHofPath = dir + "ibbs\\qibbshof.dat";
 }
 
 bool CheckDailyRun(Globals& g) {

@@ -86,10 +86,10 @@ TEST_F(StartUpTest, DispatchesTheCommandWord) {
       {{"setup", "now"}, false, ExitStatus::kCouldNotStart, missing_config, false},
       {{"setup", "now"}, true, ExitStatus::kCouldNotStart, usage_line, true},
       {{"OutBound"}, true, ExitStatus::kDone, "Beginning Outbound Processing", true},
-      {{"inbound  "}, true, ExitStatus::kDone, "INBOUND is not available yet", true},
+      {{"inbound  "}, true, ExitStatus::kDone, "Beginning Inbound Processing", true},
       {{"remove"}, true, ExitStatus::kDone, "Are you sure you wish to remove", true, {"n"}},
       {{"both"}, true, ExitStatus::kDone, "Beginning Outbound Processing", true},
-      {{"both"}, true, ExitStatus::kDone, "INBOUND is not available yet", true},
+      {{"both"}, true, ExitStatus::kDone, "Beginning Inbound Processing", true},
       {{"both"}, false, ExitStatus::kCouldNotStart, missing_config, false},
       {{"FROBNICATE"}, true, ExitStatus::kCouldNotStart, usage_line, true},
   };

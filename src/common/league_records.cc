@@ -1,0 +1,34 @@
+#include "common/league_records.h"
+
+#include "common/record_line.h"
+
+namespace quoribbs {
+
+LeagueScoreRecord ReadLeagueScoreRecord(FieldReader& file) {
+  LeagueScoreRecord record;
+  record.PlayerName = file.ReadText();
+  record.Score = file.ReadInt32();
+  record.BbsName = file.ReadText();
+  record.Location = file.ReadText();
+  return record;
+}
+
+HofRecord ReadHofRecord(FieldReader& file) {
+  HofRecord record;
+  record.PeriodLabel = file.ReadText();
+  record.PlayerName = file.ReadText();
+  record.Score = file.ReadInt32();
+  record.BbsName = file.ReadText();
+  record.Location = file.ReadText();
+  return record;
+}
+
+std::string LeagueScoreLine(const LeagueScoreRecord& record) {
+  return QuotedRecordLine({record.PlayerName, record.Score, record.BbsName, record.Location});
+}
+
+std::string HofLine(const HofRecord& record) {
+  return QuotedRecordLine({record.PeriodLabel, record.PlayerName, record.Score, record.BbsName, record.Location});
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "common/globals.h"
+
+namespace quoribbs {
+
+/// Rebuilds quoribbs.ANS, the ANSI scores bulletin the game shows, from a
+/// league score file: the heading with the date and time, then one row per
+/// record with a score other than 0, numbered from 1, this BBS's players in
+/// cyan.
+void BuildScoreBulletin(Globals& g, const std::string& league_file);
+
+/// "2:05:09 PM" for 14:05:09; the hour after midnight reads 0.
+std::string BulletinTimeText(const std::string& time_text);
+
+/// A field from another system as it may appear in a bulletin: control bytes
+/// become blanks, so that no record can send a terminal a sequence of its own.
+std::string ShownText(std::string_view text);
+
+}  // namespace quoribbs

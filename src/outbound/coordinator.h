@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/globals.h"
+#include "common/league_records.h"
+
+namespace quoribbs {
+
+/// The League coordinator's end of OUTBOUND: ranks every record collected in
+/// this run's outbound score file into the league score file, sends a copy
+/// to every downlink, rolls the Hall of Fame over and shows the completion
+/// line.
+void RunCoordinatorFunctions(Globals& g);
+
+/// The records of one run, in the order read.
+using ScoreTable = std::vector<LeagueScoreRecord>;
+
+/// The records of an outbound score file (its two header lines skipped).
+ScoreTable LoadScoreTable(Globals& g);
+/// Orders by score, highest first; equal scores keep the order read.
+void RankScoreTable(ScoreTable& table);
+/// The league score file of a ranked table: every record above 0.
+std::string LeagueScoreFileText(const ScoreTable& table);
+void WriteLeagueScoreFile(Globals& g, const std::string& league_scores);
+/// One copy of the league score file and one message per downlink entry.
+void SendLeagueToDownlinks(Globals& g, const std::string& league_scores);
+
+/// The monthly Hall of Fame roll-over, which comes with a later stage of the
+/// program; it does nothing yet.
+void RollOverHallOfFame(Globals& g);
+/// The completion line of the coordinator's OUTBOUND.
+void FinishOutbound(Globals& g);
+
+/// ProgramDir + "IBBS\QQ" + RunSequence + code + ".DAT": the league score
+/// file as it goes to one downlink.
+std::string DownlinkLeagueCopy(const Globals& g, const std::string& node_code);
+
+}  // namespace quoribbs
