@@ -104,8 +104,11 @@ const DosNameResolver::Listing& DosNameResolver::ListingOf(const std::string& ho
 }
 
 std::string DosNameResolver::MatchComponent(const std::string& host_dir, const std::string& component) {
+  return MatchIn(ListingOf(host_dir), component);
+}
+
+std::string DosNameResolver::MatchIn(const Listing& listing, const std::string& component) {
   if (component == "." || component == "..") return component;
-  const Listing& listing = ListingOf(host_dir);
   const auto found = listing.by_folded.find(FoldCase(component));
   if (found == listing.by_folded.end()) return component;
   if (found->second.count(component) != 0) return component;
@@ -118,20 +121,26 @@ std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& c
   return host;
 }
 
-std::string DosNameResolver::ResolveDirectory(std::string_view dos_directory) {
+const DosNameResolver::ResolvedDirectory& DosNameResolver::ResolveDirectory(std::string_view dos_directory) {
+  // Searches ask about one directory many times in a row.
+  if (last_directory_ != nullptr && dos_directory == last_directory_->first) return last_directory_->second;
   const std::string key(dos_directory);
-  const auto found = resolved_directories_.find(key);
-  if (found != resolved_directories_.end()) return found->second;
-  const bool absolute = !dos_directory.empty() && IsSeparator(dos_directory.front());
-  std::string host = ResolveComponents(SplitDosName(dos_directory), absolute);
-  return resolved_directories_.emplace(key, std::move(host)).first->second;
+  auto found = resolved_directories_.find(key);
+  if (found == resolved_directories_.end()) {
+    const bool absolute = !dos_directory.empty() && IsSeparator(dos_directory.front());
+    std::string host = ResolveComponents(SplitDosName(dos_directory), absolute);
+    const Listing* listing = &ListingOf(host);
+    found = resolved_directories_.emplace(key, ResolvedDirectory{std::move(host), listing}).first;
+  }
+  last_directory_ = &*found;
+  return found->second;
 }
 
 std::string DosNameResolver::Resolve(std::string_view dos_name) {
   const std::size_t last = LastComponentStart(dos_name);
-  const std::string host_dir = ResolveDirectory(dos_name.substr(0, last));
-  if (last == dos_name.size()) return host_dir;
-  return JoinHost(host_dir, MatchComponent(host_dir, std::string(dos_name.substr(last))));
+  const ResolvedDirectory& dir = ResolveDirectory(dos_name.substr(0, last));
+  if (last == dos_name.size()) return dir.host;
+  return JoinHost(dir.host, MatchIn(*dir.listing, std::string(dos_name.substr(last))));
 }
 
 std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view dos_pattern) {
@@ -140,9 +149,9 @@ std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view do
   const std::string_view dos_directory = dos_pattern.substr(0, last);
   const std::string pattern(dos_pattern.substr(last));
   if (pattern.empty() || HasWildcard(dos_directory)) return matches;
-  const std::string host_dir = ResolveDirectory(dos_directory);
-
-  const Listing& listing = ListingOf(host_dir);
+  const ResolvedDirectory& dir = ResolveDirectory(dos_directory);
+  const std::string& host_dir = dir.host;
+  const Listing& listing = *dir.listing;
   if (!HasWildcard(pattern)) {
     if (!listing.readable) {
       // A directory we may enter but not list: the name can still be tried.
@@ -191,6 +200,7 @@ void DosNameResolver::NoteRemoved(const std::string& host_path) {
 
 void DosNameResolver::ForgetListingsAt(const std::string& host_path) {
   resolved_directories_.clear();
+  last_directory_ = nullptr;
   if (host_path.empty()) return;
   listings_.erase(host_path);
   const std::string below = host_path.back() == '/' ? host_path : host_path + "/";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quoribbs {
@@ -58,12 +59,17 @@ class DosNameResolver {
   };
 
   const Listing& ListingOf(const std::string& host_dir);
+  struct ResolvedDirectory {
+    std::string host;
+    const Listing* listing;  // its cached listing; listings_ keeps it in place
+  };
   // The host directory of everything before the last separator of a name
-  // (that part included), cached: a run asks about thousands of names in the
-  // same few directories.
-  std::string ResolveDirectory(std::string_view dos_directory);
+  // (that part included), with its listing, cached: a run asks about
+  // thousands of names in the same few directories.
+  const ResolvedDirectory& ResolveDirectory(std::string_view dos_directory);
   // The entry of host_dir that component names, or the component itself.
   std::string MatchComponent(const std::string& host_dir, const std::string& component);
+  static std::string MatchIn(const Listing& listing, const std::string& component);
   std::string ResolveComponents(const std::vector<std::string>& components, bool absolute);
   // Drops the cached listings of host_path and of every directory below it:
   // a directory made, removed or renamed there changes what all of them hold.
@@ -73,7 +79,8 @@ class DosNameResolver {
   std::map<std::string, Listing> listings_;
   // Dropped whole on every change the program makes: any new entry may be
   // a better match for a component of some directory.
-  std::unordered_map<std::string, std::string> resolved_directories_;
+  std::unordered_map<std::string, ResolvedDirectory> resolved_directories_;
+  const std::pair<const std::string, ResolvedDirectory>* last_directory_ = nullptr;
   std::size_t directory_reads_ = 0;
 };
 
