@@ -63,7 +63,8 @@ void BuildScoreBulletin(Globals& g, const std::string& league_file) {
   FieldReader league(g.Host.Files.Read(league_file));
   g.LocationCode = 53;
   const std::string time_text = BulletinTimeText(g.Host.Time.TimeText());
-  std::string bulletin = Colour("?7h") + std::string(kEsc) + "[255D" + Colour("40") + Colour("33") +
+  // Line wrap on, the cursor to the left edge, yellow on black.
+  std::string bulletin = std::string(kEsc) + "[?7h" + std::string(kEsc) + "[255D" + Colour("40") + Colour("33") +
                          std::string(26, ' ') + "INTER-BBS CURRENT SCORES\r\n" + " \r\n" + Colour("31") +
                          std::string(19, ' ') + "As Processed " + g.Host.Time.DateText() + " at " + time_text +
                          "\r\n" + Colour("31") + std::string(77, '-') + "\r\n";

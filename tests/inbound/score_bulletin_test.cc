@@ -1,0 +1,99 @@
+#include "inbound/score_bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include "inbound/inbound_test.h"
+
+namespace quoribbs {
+namespace {
+
+const std::string kBbs = "The Castle of Quorquest Realm";  // longer than its column
+
+const std::string kHeading =
+    "\x1b[?7h\x1b[255D\x1b[40m\x1b[33m                          INTER-BBS CURRENT SCORES\r\n"
+    " \r\n"
+    "\x1b[31m                   As Processed 03-15-1997 at 2:02:33 PM\r\n"
+    "\x1b[31m-----------------------------------------------------------------------------\r\n";
+
+class ScoreBulletinTest : public testing::InboundTest {
+ protected:
+  void SetUp() override {
+    InboundTest::SetUp();
+    Configure("QUOR002", kBbs);
+  }
+};
+
+TEST_F(ScoreBulletinTest, ListsEveryScoredPlayerInItsColumns) {
+  WriteHostFile("inbound/QQ7002.DAT",
+                "\"Sixteen Chars Nm\",1250,\"" + kBbs + "\",\"Baltimore MD\"\r\n"
+                "\"A Name Longer Than Sixteen\",980,\"" + kBbs + "s\",\"Twenty-Three Chars Loca\"\r\n"
+                "\"Zero\",0,\"" + kBbs + "\",\"x\"\r\n"
+                "\"Neg\",-45,\"the castle of quorquest realm\",\"Somewhere Far Away In The Hills\"\r\n"
+                "\"Evil\x1b[2J\",123456789,\"" + kBbs + "\",\"Here\"\r\n");
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  EXPECT_EQ(kHeading +
+                // This BBS's player in cyan; a name of 16 fills its field; the BBS name is cut to 24.
+                "\x1b[32m1   \x1b[36mSixteen Chars Nm\x1b[33m     1250 \x1b[35mThe Castle of Quorquest "
+                "\x1b[31mBaltimore MD           \r\n"
+                // The same first 24 characters are not the same BBS; a location of 23 ends the row.
+                "\x1b[32m2   \x1b[31mA Name Longer Th\x1b[33m      980 \x1b[35mThe Castle of Quorquest "
+                "\x1b[31mTwenty-Three Chars Loca\r\n"
+                // The score-0 record takes no number; case counts in the comparison.
+                "\x1b[32m3   \x1b[31mNeg             \x1b[33m      -45 \x1b[35mthe castle of quorquest "
+                "\x1b[31mSomewhere Far Away In T\r\n"
+                // A control byte shows as a blank; a score of nine digits widens its field.
+                "\x1b[32m4   \x1b[36mEvil [2J        \x1b[33m 123456789 \x1b[35mThe Castle of Quorquest "
+                "\x1b[31mHere                   \r\n",
+            ReadHostFile("quoribbs.ANS"));
+}
+
+TEST_F(ScoreBulletinTest, HoldsOnlyTheHeadingForAnEmptyLeague) {
+  WriteHostFile("quoribbs.ans", "an old bulletin with old rows");
+  WriteHostFile("inbound/QQ7002.DAT", "");
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  EXPECT_EQ(kHeading, ReadHostFile("quoribbs.ans")) << "rebuilt whole under the name the game has";
+  EXPECT_FALSE(HostFileExists("quoribbs.ANS"));
+}
+
+TEST_F(ScoreBulletinTest, NumbersPastFourDigitsWidenTheirField) {
+  std::string league;
+  for (int i = 0; i < 10000; ++i) league += "\"P\",1,\"Other\",\"L\"\r\n";
+  WriteHostFile("inbound/QQ7002.DAT", league);
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  const std::string bulletin = ReadHostFile("quoribbs.ANS");
+  EXPECT_NE(std::string::npos, bulletin.find("\r\n\x1b[32m9999\x1b[31mP "));
+  EXPECT_NE(std::string::npos, bulletin.find("\r\n\x1b[32m10000\x1b[31mP "));
+}
+
+TEST_F(ScoreBulletinTest, KeepsTheOldBulletinWhenTheLeagueFileIsCutShort) {
+  WriteHostFile("quoribbs.ANS", "the old bulletin");
+  WriteHostFile("inbound/QQ7002.DAT", "\"Ann\",5,\"Other\",\"L\"\r\n\"Bob\",7\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+  EXPECT_EQ("the old bulletin", ReadHostFile("quoribbs.ANS"));
+  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
+                                   .find("Input past end of file LOC:  53\r\n          Node ID: N/A File Accessed: " +
+                                         HostPath("inbound") + "\\QQ7002.DAT\r\n"));
+}
+
+TEST(BulletinTimeText, ReadsTheHourOnATwelveHourClock) {
+  struct Case {
+    const char* time;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"14:05:09", "2:05:09 PM"}, {"12:30:00", "12:30:00 PM"}, {"09:15:00", "9:15:00 AM"},
+      {"00:15:00", "0:15:00 AM"}, {"23:59:59", "11:59:59 PM"}, {"11:59:59", "11:59:59 AM"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_EQ(c.want, BulletinTimeText(c.time));
+  }
+}
+
+TEST(ShownText, BlanksControlBytesAndKeepsTheHighHalf) {
+  EXPECT_EQ("a b c d ", ShownText("a\x1b" "b\tc\x7F" "d\r"));
+  EXPECT_EQ("\xB3\xC4\x82t\xE9", ShownText("\xB3\xC4\x82t\xE9"));
+}
+
+}  // namespace
+}  // namespace quoribbs
