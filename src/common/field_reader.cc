@@ -50,6 +50,18 @@ Int TextToInt(std::string_view text) {
   }
   if (digits == 0) return 0;
 
+  const std::string_view integer = text.substr(digits_start, pos - digits_start);
+  if (integer.find('.') == std::string_view::npos && integer.size() <= 18) {
+    // Whole numbers, nearly all of them, need no floating point.
+    std::int64_t value = 0;
+    std::from_chars(integer.data(), integer.data() + integer.size(), value);
+    if (text[start] == '-') value = -value;
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) {
+      RaiseError(error::kOverflow);
+    }
+    return static_cast<Int>(value);
+  }
+
   // from_chars takes no "+" and needs a digit before the point.
   std::string number;
   if (text[start] == '-') number += '-';

@@ -15,7 +15,8 @@ std::string QuotedRecordLine(std::initializer_list<RecordField> fields) {
       line += std::to_string(std::get<std::int32_t>(field));
     }
   }
-  return TextLine(line);
+  line += "\r\n";
+  return line;
 }
 
 std::string TextLine(std::string_view text) {

@@ -27,17 +27,31 @@ ScoreTable LoadScoreTable(Globals& g) {
   return table;
 }
 
-void RankScoreTable(ScoreTable& table) {
-  // The same order as exchanging neighbours until none is out of order
-  // (highest first, ties as read), at n log n rather than n squared.
-  std::stable_sort(table.begin(), table.end(),
-                   [](const LeagueScoreRecord& a, const LeagueScoreRecord& b) { return a.Score > b.Score; });
+Ranking RankScoreTable(const ScoreTable& table) {
+  // The order of exchanging neighbours until none is out of order: highest
+  // score first, equal scores as read. The read position breaks ties, so any
+  // sort gives it; sorting small keys, and never moving the records
+  // themselves, keeps a league of a million records well under a second.
+  struct Key {
+    std::int32_t score;
+    std::size_t position;
+  };
+  std::vector<Key> keys;
+  keys.reserve(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) keys.push_back({table[i].Score, i});
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.score != b.score ? a.score > b.score : a.position < b.position;
+  });
+  Ranking ranking;
+  ranking.reserve(keys.size());
+  for (const Key& key : keys) ranking.push_back(key.position);
+  return ranking;
 }
 
-std::string LeagueScoreFileText(const ScoreTable& table) {
+std::string LeagueScoreFileText(const ScoreTable& table, const Ranking& ranking) {
   std::string text;
-  for (const LeagueScoreRecord& record : table) {
-    if (record.Score > 0) text += LeagueScoreLine(record);
+  for (const std::size_t position : ranking) {
+    if (table[position].Score > 0) text += LeagueScoreLine(table[position]);
   }
   return text;
 }
@@ -79,9 +93,8 @@ void RunCoordinatorFunctions(Globals& g) {
   PrintLine(g, "Performing League Coordinator Functions........");
   DelayTicks(g, 18);
   if (FileExists(g, g.OutboundScorePath)) {
-    ScoreTable table = LoadScoreTable(g);
-    RankScoreTable(table);
-    const std::string league_scores = LeagueScoreFileText(table);
+    const ScoreTable table = LoadScoreTable(g);
+    const std::string league_scores = LeagueScoreFileText(table, RankScoreTable(table));
     WriteLeagueScoreFile(g, league_scores);
     SendLeagueToDownlinks(g, league_scores);
   }

@@ -19,10 +19,12 @@ using ScoreTable = std::vector<LeagueScoreRecord>;
 
 /// The records of an outbound score file (its two header lines skipped).
 ScoreTable LoadScoreTable(Globals& g);
-/// Orders by score, highest first; equal scores keep the order read.
-void RankScoreTable(ScoreTable& table);
-/// The league score file of a ranked table: every record above 0.
-std::string LeagueScoreFileText(const ScoreTable& table);
+/// Positions in the table, in ranking order.
+using Ranking = std::vector<std::size_t>;
+/// Ranks by score, highest first; equal scores keep the order read.
+Ranking RankScoreTable(const ScoreTable& table);
+/// The league score file: every record above 0, in ranking order.
+std::string LeagueScoreFileText(const ScoreTable& table, const Ranking& ranking);
 void WriteLeagueScoreFile(Globals& g, const std::string& league_scores);
 /// One copy of the league score file and one message per downlink entry.
 void SendLeagueToDownlinks(Globals& g, const std::string& league_scores);

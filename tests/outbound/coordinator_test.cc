@@ -30,9 +30,8 @@ TEST(RankScoreTable, OrdersByScoreHighestFirstKeepingTiesAsRead) {
     for (std::size_t i = 0; i < c.scores.size(); ++i) {
       table.push_back({"p" + std::to_string(i + 1), c.scores[i], "BBS", "Here"});
     }
-    RankScoreTable(table);
     std::vector<std::string> names;
-    for (const LeagueScoreRecord& record : table) names.push_back(record.PlayerName);
+    for (const std::size_t position : RankScoreTable(table)) names.push_back(table[position].PlayerName);
     EXPECT_EQ(c.want, names);
   }
 }
