@@ -44,6 +44,11 @@ bool FileExists(Globals& g, std::string_view name) { return g.Host.Files.Exists(
 
 void DelayTicks(Globals& g, std::int16_t ticks) { g.Host.Pauses.Pause(std::abs(static_cast<int>(ticks))); }
 
+void ShowRedoFromStart(Globals& g) {
+  PrintLine(g);
+  PrintLine(g, "Redo from start");
+}
+
 bool AnswerIs(std::string_view answer, char letter) {
   return answer.size() == 1 && (answer[0] == ToUpper(letter) || answer[0] == ToLower(letter));
 }
@@ -57,8 +62,7 @@ std::string PromptLine(Globals& g, std::string_view prompt) {
     std::size_t pos = 0;
     ScannedField answer = ScanField(*line, pos);
     if (answer.clean) return std::move(answer.value);
-    PrintLine(g);
-    PrintLine(g, "Redo from start");
+    ShowRedoFromStart(g);
   }
 }
 

@@ -38,6 +38,10 @@ void DelayTicks(Globals& g, std::int16_t ticks);
 /// that runs out of answers never loops and never completes the step.
 std::string PromptLine(Globals& g, std::string_view prompt);
 
+/// The line that sends the operator back to a question whose answer was not
+/// one value.
+void ShowRedoFromStart(Globals& g);
+
 /// True when a fixed-choice answer is the letter offered, in either case;
 /// a longer word such as "yes" is no answer at all.
 bool AnswerIs(std::string_view answer, char letter);

@@ -1,5 +1,6 @@
 #include "common/downlink_list.h"
 
+#include "common/common_routines.h"
 #include "common/field_reader.h"
 #include "common/record_line.h"
 
@@ -22,6 +23,14 @@ std::vector<DownlinkEntry> ReadDownlinkList(Globals& g) {
 
 std::string DownlinkLine(const DownlinkEntry& entry) {
   return QuotedRecordLine({entry.NodeCode, entry.Address, entry.BbsName, entry.Flavour});
+}
+
+std::string DownlinkLeagueCopy(const Globals& g, const std::string& node_code) {
+  return ProgramDirectory(g) + "IBBS\\QQ" + IntToText(g.RunSequence) + node_code + ".DAT";
+}
+
+std::string DownlinkHofCopy(const Globals& g, const std::string& node_code) {
+  return ProgramDirectory(g) + "IBBS\\QHOF" + node_code + ".DAT";
 }
 
 }  // namespace quoribbs

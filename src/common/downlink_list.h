@@ -23,4 +23,11 @@ std::vector<DownlinkEntry> ReadDownlinkList(Globals& g);
 /// The entry as a line of the downlink list.
 std::string DownlinkLine(const DownlinkEntry& entry);
 
+/// ProgramDir + "IBBS\QQ" + RunSequence + code + ".DAT": the league score
+/// file as it goes to one downlink.
+std::string DownlinkLeagueCopy(const Globals& g, const std::string& node_code);
+/// ProgramDir + "IBBS\QHOF" + code + ".DAT": the Hall of Fame file as it goes
+/// to one downlink.
+std::string DownlinkHofCopy(const Globals& g, const std::string& node_code);
+
 }  // namespace quoribbs

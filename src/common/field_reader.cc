@@ -68,7 +68,9 @@ Int TextToInt(std::string_view text) {
   number += '0';
   number.append(text.substr(digits_start, pos - digits_start));
   double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc()) {
+    RaiseError(error::kOverflow);  // beyond even a double
+  }
   const double rounded = std::round(value);
   if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max())) {
     RaiseError(error::kOverflow);

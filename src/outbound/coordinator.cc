@@ -10,10 +10,6 @@
 
 namespace quoribbs {
 
-std::string DownlinkLeagueCopy(const Globals& g, const std::string& node_code) {
-  return ProgramDirectory(g) + "IBBS\\QQ" + IntToText(g.RunSequence) + node_code + ".DAT";
-}
-
 ScoreTable LoadScoreTable(Globals& g) {
   g.LocationCode = 26;
   g.FileAccessed = g.OutboundScorePath;

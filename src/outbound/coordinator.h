@@ -35,8 +35,4 @@ void RollOverHallOfFame(Globals& g);
 /// The completion line of the coordinator's OUTBOUND.
 void FinishOutbound(Globals& g);
 
-/// ProgramDir + "IBBS\QQ" + RunSequence + code + ".DAT": the league score
-/// file as it goes to one downlink.
-std::string DownlinkLeagueCopy(const Globals& g, const std::string& node_code);
-
 }  // namespace quoribbs

@@ -10,9 +10,8 @@ namespace quoribbs {
 /// league's compilation.
 void RunOutbound(Globals& g);
 
-/// The steps that come with later stages of the program; each is called in
+/// The step that comes with a later stage of the program; it is called in
 /// its place and does nothing yet.
 void CheckHallOfFame(Globals& g);
-void CollectDownlinkScores(Globals& g);
 
 }  // namespace quoribbs

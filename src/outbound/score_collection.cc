@@ -33,6 +33,10 @@ GameScoreRecord ReadGameScoreRecord(FieldReader& file) {
   return record;
 }
 
+// Creating the roll-over date file on the first run has a location code of
+// its own, one that no other operation uses.
+constexpr std::int16_t kCreateScoreListLocation = 23;
+
 struct Best {
   std::int32_t Score = 0;
   std::string Name;
@@ -51,10 +55,15 @@ void RollOverMonth(Globals& g) {
   const std::string today = g.Host.Time.DateText();
   if (!FileExists(g, g.ScoreListPath)) {
     // Without the date of a last roll-over no month would ever close: the
-    // first run starts the count from today.
-    g.LocationCode = 7;
+    // first run starts the count from today. A failure here is reported as
+    // this step's own; later steps report what they did before it.
+    const std::int16_t location = g.LocationCode;
+    const std::string file = g.FileAccessed;
+    g.LocationCode = kCreateScoreListLocation;
     g.FileAccessed = g.ScoreListPath;
     g.Host.Files.Replace(g.ScoreListPath, QuotedRecordLine({today}));
+    g.LocationCode = location;
+    g.FileAccessed = file;
     return;
   }
   FieldReader date_file(g.Host.Files.Read(g.ScoreListPath));
@@ -96,9 +105,10 @@ void BuildOutboundScoreFile(Globals& g) {
   PrintLine(g, "Processing Score Files....................");
   DelayTicks(g, 32);
 
-  // A mailer that leaves sent files behind leaves this run number's file of
-  // 99 runs ago.
-  if (g.KfsSupported == "N" && FileExists(g, g.OutboundScorePath)) g.Host.Files.Delete(g.OutboundScorePath);
+  // This run's file always starts empty, whatever the mailer does with sent
+  // files: one of the same name is an unsent one of 99 runs ago, and a hub
+  // would add its downlinks' players below its old lines.
+  if (FileExists(g, g.OutboundScorePath)) g.Host.Files.Delete(g.OutboundScorePath);
   if (!FileExists(g, g.GameScorePath)) return;
 
   g.LocationCode = 8;
@@ -115,14 +125,8 @@ void BuildOutboundScoreFile(Globals& g) {
     ++players;
     score_file += LeagueScoreLine({record.Name, record.Score, g.BbsName, g.Location});
   }
-  // The file is made anew, never appended to: an unsent file of this run's
-  // name would otherwise get a second pair of header lines among its
-  // players. Without a player no file is left.
-  if (players > 0) {
-    g.Host.Files.Replace(g.OutboundScorePath, score_file);
-  } else if (FileExists(g, g.OutboundScorePath)) {
-    g.Host.Files.Delete(g.OutboundScorePath);
-  }
+  // Without a player no file is left.
+  if (players > 0) g.Host.Files.Replace(g.OutboundScorePath, score_file);
 }
 
 }  // namespace quoribbs

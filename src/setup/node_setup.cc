@@ -14,6 +14,17 @@ bool IsCoordinator(const std::string& game_id) {
   return game_id.size() >= 3 && game_id.compare(game_id.size() - 3, 3, "001") == 0;
 }
 
+// ibbs.cfg holds one value a line, unquoted, so a comma would split a value
+// in two and move every later one: an answer typed in quotes may not hold
+// one either.
+std::string PromptValue(Globals& g, std::string_view prompt) {
+  for (;;) {
+    std::string answer = PromptLine(g, prompt);
+    if (answer.find(',') == std::string::npos) return answer;
+    ShowRedoFromStart(g);
+  }
+}
+
 std::string AskHubFlavour(Globals& g) {
   for (;;) {
     const std::string answer = PromptLine(g, "Status of packets to hub? (H)old or (C)rash.....> ");
@@ -38,21 +49,21 @@ void NodeSetup(Globals& g) {
   SetColour(g, colour::kLightBlue);
   PrintLine(g, " ");
 
-  g.GameId = PromptLine(g, "Your Game ID ( ex. QUOR002. Get From Hub )...> ");
-  g.NodeAddress = PromptLine(g, "Your Network address ( ex. 1:2000/20 )..........> ");
+  g.GameId = PromptValue(g, "Your Game ID ( ex. QUOR002. Get From Hub )...> ");
+  g.NodeAddress = PromptValue(g, "Your Network address ( ex. 1:2000/20 )..........> ");
   if (IsCoordinator(g.GameId)) {
     g.HubGameId = "000";
     g.HubAddress = "1:100/1";
     g.HubFlavour = "AHOLD";
   } else {
-    g.HubGameId = PromptLine(g, "Hub's Game ID ( ex. QUOR001 )................> ");
-    g.HubAddress = PromptLine(g, "Hub's network address ( ex. 1:300/300 ).........> ");
+    g.HubGameId = PromptValue(g, "Hub's Game ID ( ex. QUOR001 )................> ");
+    g.HubAddress = PromptValue(g, "Hub's network address ( ex. 1:300/300 ).........> ");
     g.HubFlavour = AskHubFlavour(g);
   }
-  g.NetmailDir = PromptLine(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ");
-  g.InboundDir = PromptLine(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ");
-  const std::string city = PromptLine(g, "Your City  ( ex. Baltimore )....................> ");
-  const std::string state = PromptLine(g, "Your State Abbreviation ( ex. MD )..............> ");
+  g.NetmailDir = PromptValue(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ");
+  g.InboundDir = PromptValue(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ");
+  const std::string city = PromptValue(g, "Your City  ( ex. Baltimore )....................> ");
+  const std::string state = PromptValue(g, "Your State Abbreviation ( ex. MD )..............> ");
   PrintLine(g, "Does your mailer support the Kill-File-Sent flag.");
   const std::string kfs = PromptLine(g, "If unsure, choose Y, but read the INTERBBS.DOC!.....(Y/n) ");
   g.KfsSupported = AnswerIs(kfs, 'N') ? "N" : "Y";

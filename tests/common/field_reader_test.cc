@@ -114,7 +114,7 @@ TEST(TextToInt, TakesTheLeadingNumberRounded) {
 
 TEST(TextToInt, RaisesOverflowBeyondTheRangeOfItsType) {
   struct Case {
-    const char* text;
+    std::string text;
     bool sixteen_bits;
     std::int16_t error;
   };
@@ -128,6 +128,7 @@ TEST(TextToInt, RaisesOverflowBeyondTheRangeOfItsType) {
       {"2147483648", false, error::kOverflow},
       {"-2147483649", false, error::kOverflow},
       {"99999999999999999999999999999", false, error::kOverflow},
+      {std::string(400, '9'), false, error::kOverflow},  // beyond even a double
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);

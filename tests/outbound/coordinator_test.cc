@@ -89,7 +89,9 @@ TEST_F(CoordinatorTest, RanksTheLeagueAndSendsACopyToEveryDownlink) {
 
 TEST_F(CoordinatorTest, SendsEmptyCopiesWhenNobodyScored) {
   ConfigureCoordinator();
-  WriteHostFile("QUOR1.001", "\"10\"\r\n\"5\"\r\n");  // from the coordinator's downlinks' collection
+  // A downlink's last accepted file, whose players all have 0: collected,
+  // then left out of the ranking.
+  WriteHostFile("ibbs/quor.002", "\"10\"\r\n\"5\"\r\n\"Zed\",0,\"Two\",\"There\"\r\n");
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
   EXPECT_EQ("", ReadHostFile("ibbs/quoribbs.dat"));
   EXPECT_EQ("", ReadHostFile("ibbs/QQ1005.DAT"));

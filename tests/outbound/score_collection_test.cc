@@ -74,6 +74,15 @@ TEST_F(ScoreCollectionTest, ClosesNoMonthOtherwise) {
   }
 }
 
+TEST_F(ScoreCollectionTest, NamesTheRollOverDateFileWhenItCannotBeMade) {
+  Configure();
+  MakeHostDirectory("qqibbs.lst");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
+                                   .find("Path/File access error LOC:  23\r\n          Node ID: N/A File Accessed: " +
+                                         HostPath("qqibbs.lst") + "\r\n"));
+}
+
 TEST_F(ScoreCollectionTest, ReportsThePlayersAboveZero) {
   Configure();
   WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
@@ -101,7 +110,7 @@ TEST_F(ScoreCollectionTest, StartsTheScoreFileAfreshOverAnUnsentOne) {
       {"Y", true, {"\"Ann\",7,0,0,\"\""}, fresh},
       {"N", true, {"\"Ann\",7,0,0,\"\""}, fresh},
       {"Y", true, {"\"Ann\",0,0,0,\"\""}, ""},
-      {"Y", false, {}, leftover},  // nothing to build: the unsent file stays for its message
+      {"Y", false, {}, ""},  // no scores to report now: nothing of 99 runs ago is sent again
       {"N", false, {}, ""},
   };
   for (const Case& c : kCases) {

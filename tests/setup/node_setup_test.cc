@@ -101,6 +101,17 @@ TEST_F(NodeSetupTest, TakesOnlyTheOfferedLettersAsFixedChoices) {
   }
 }
 
+TEST_F(NodeSetupTest, RefusesACommaEvenInQuotes) {
+  // One value a line, unquoted: a comma would split the location in two and
+  // move the kill-file-sent answer off its line.
+  Answer({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "h", "net", "in", "\"Baltimore, Inner Harbor\"",
+          "Baltimore", "md", "n", "y"});
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("> \"Baltimore, Inner Harbor\"\n\nRedo from start\nYour City"));
+  EXPECT_EQ(CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "AHOLD", "net", "in", "Baltimore MD", "N"}),
+            ReadHostFile("ibbs.cfg"));
+}
+
 TEST_F(NodeSetupTest, KeepsTheOldConfigurationUnlessConfirmed) {
   for (const char* confirmation : {"yes", "n", ""}) {
     SCOPED_TRACE(confirmation);
