@@ -4,10 +4,10 @@
 
 namespace quoribbs {
 
-/// The end of INBOUND on a node with downlinks. The League coordinator has
-/// sent everything during OUTBOUND and removes its league score file; a
-/// Regional hub passes the league's files on to its downlinks (with a later
-/// stage of the program; it keeps its working copies until then).
+/// The end of INBOUND on a node with downlinks. A Regional hub sends the
+/// league score file and the Hall of Fame file it received on to every
+/// downlink and then removes its working copies; the League coordinator,
+/// which sent everything during OUTBOUND, removes its league score file.
 void RunHubForwarding(Globals& g);
 
 }  // namespace quoribbs

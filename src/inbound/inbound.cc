@@ -27,7 +27,8 @@ void DeleteIfExists(Globals& g, const std::string& path) {
 }
 
 // Each record is read and written back through the record type, so that a
-// copy holds exactly one quoted record line per record read.
+// copy holds exactly one quoted record line per record read. The copy is
+// made anew and whole: never appended to a leftover, never half-written.
 template <typename Record>
 void CopyRecords(Globals& g, const std::string& from, const std::string& to, Record (*read)(FieldReader&),
                  std::string (*line)(const Record&), std::int16_t write_location) {
@@ -48,7 +49,7 @@ void ChooseHofSource(Globals& g, bool has_downlinks) {
   if (!FileExists(g, g.HofSourceFile)) return;
   g.LocationCode = 44;
   g.FileAccessed = g.HofSourceFile;
-  CopyHofRecords(g, g.HofSourceFile, g.LeagueHofPath);
+  CopyHofRecords(g, g.HofSourceFile, g.LeagueHofPath, 45);
   DeleteIfExists(g, g.HofSourceFile);
   g.HofSourceFile = g.LeagueHofPath;
 }
@@ -62,7 +63,7 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
   if (!has_downlinks || !FileExists(g, g.ScoreSourceFile)) return;
   g.LocationCode = 50;
   g.FileAccessed = g.ScoreSourceFile;
-  CopyScoreRecords(g, g.ScoreSourceFile, g.LeagueScorePath);
+  CopyScoreRecords(g, g.ScoreSourceFile, g.LeagueScorePath, 51);
   DeleteIfExists(g, g.ScoreSourceFile);
   g.ScoreSourceFile = g.LeagueScorePath;
 }
@@ -84,12 +85,18 @@ void FindNewestLeagueFile(Globals& g) {
   }
 }
 
-void CopyHofRecords(Globals& g, const std::string& from, const std::string& to) {
-  CopyRecords<HofRecord>(g, from, to, ReadHofRecord, HofLine, 45);
+void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {
+  CopyRecords<HofRecord>(g, from, to, ReadHofRecord, HofLine, write_location);
 }
 
-void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to) {
-  CopyRecords<LeagueScoreRecord>(g, from, to, ReadLeagueScoreRecord, LeagueScoreLine, 51);
+void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {
+  CopyRecords<LeagueScoreRecord>(g, from, to, ReadLeagueScoreRecord, LeagueScoreLine, write_location);
+}
+
+void ShowInboundComplete(Globals& g) {
+  SetColour(g, colour::kLightCyan);
+  PrintLine(g, "Quorquest Inbound Processing Complete...........");
+  DelayTicks(g, 18);
 }
 
 void BuildHofBulletin(Globals&, const std::string&) {}
@@ -105,9 +112,7 @@ void RunInbound(Globals& g) {
     RunHubForwarding(g);
     return;
   }
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Quorquest Inbound Processing Complete...........");
-  DelayTicks(g, 18);
+  ShowInboundComplete(g);
   DeleteIfExists(g, g.HofSourceFile);
   DeleteIfExists(g, g.ScoreSourceFile);
 }

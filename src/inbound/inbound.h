@@ -14,9 +14,12 @@ void RunInbound(Globals& g);
 void FindNewestLeagueFile(Globals& g);
 
 /// Copy every record of one file into another, made anew, as quoted record
-/// lines.
-void CopyHofRecords(Globals& g, const std::string& from, const std::string& to);
-void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to);
+/// lines. LocationCode is set to write_location once the records are read.
+void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location);
+void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location);
+
+/// The completion line of INBOUND.
+void ShowInboundComplete(Globals& g);
 
 /// The Hall of Fame bulletin, which comes with a later stage of the
 /// program; it does nothing yet.

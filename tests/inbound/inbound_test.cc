@@ -72,25 +72,27 @@ TEST_F(RunInboundTest, AnOrdinaryNodeWithNothingReceivedKeepsItsBulletin) {
   EXPECT_NE(std::string::npos, console_.Screen().find("Quorquest Inbound Processing Complete"));
 }
 
-TEST_F(RunInboundTest, AHubBuildsFromItsWorkingCopiesAndKeepsThemForForwarding) {
+TEST_F(RunInboundTest, AHubBuildsFromItsWorkingCopiesAndForwardsThem) {
   Configure("QUOR005");
   WriteHostFile("ibbshub.cfg", "\"012\",\"1:300/12\",\"Twelve\",\"AHOLD\"\r\n");
   WriteHostFile("inbound/QQ7005.DAT", "  \"Ann\" , 50 ,\"The Castle\",\"Baltimore MD\"\r\n\"Bob\",0,\"Other\",\"Far\"");
   WriteHostFile("inbound/QHOF005.DAT", kHof);
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
-  EXPECT_EQ(kLeague, ReadHostFile("ibbs/quoribbs.dat")) << "one quoted record line per record read";
-  EXPECT_EQ(kHof, ReadHostFile("ibbs/qibbshof.dat"));
-  EXPECT_TRUE(Inbound().empty());
   EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("\x1b[36mAnn "));
-  EXPECT_NE(std::string::npos, console_.Screen().find("Performing Regional Hub Functions............\n"));
+  EXPECT_EQ(kLeague, ReadHostFile("ibbs/QQ1012.DAT")) << "one quoted record line per record read";
+  EXPECT_EQ(kHof, ReadHostFile("ibbs/QHOF012.DAT"));
+  EXPECT_FALSE(HostFileExists("ibbs/quoribbs.dat"));
+  EXPECT_FALSE(HostFileExists("ibbs/qibbshof.dat"));
+  EXPECT_TRUE(Inbound().empty());
 }
 
-TEST_F(RunInboundTest, AHubWithoutAHallOfFameFileKeepsItsOldCopyOutOfTheBulletin) {
+TEST_F(RunInboundTest, AHubWithoutAHallOfFameFileKeepsItsBulletin) {
   Configure("QUOR005");
   WriteHostFile("ibbshub.cfg", "");
-  WriteHostFile("ibbs/qibbshof.dat", kHof);
+  WriteHostFile("IBBSHOF.ANS", "last month's");
+  WriteHostFile("ibbs/qibbshof.dat", kHof);  // left by a run that failed
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
-  EXPECT_EQ(kHof, ReadHostFile("ibbs/qibbshof.dat"));
+  EXPECT_EQ("last month's", ReadHostFile("IBBSHOF.ANS"));
   EXPECT_FALSE(HostFileExists("quoribbs.ANS"));
 }
 
