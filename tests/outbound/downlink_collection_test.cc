@@ -1,0 +1,104 @@
+#include "outbound/downlink_collection.h"
+
+#include <gtest/gtest.h>
+
+#include "outbound/outbound_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+const std::string kHeaders = "\"10\"\r\n\"5\"\r\n";
+
+class DownlinkCollectionTest : public testing::OutboundTest {
+ protected:
+  // Hub 005 with downlinks 011 and 012, reporting its own players (if any).
+  void ConfigureHub(const std::vector<std::string>& own_players) {
+    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR005", "1:500/5", "QUOR001", "1:100/1", "AHOLD", HostPath("netmail"),
+                                         HostPath("inbound"), "Towson MD", "Y"}));
+    WriteHostFile("qquor.cfg", "\"The Hub\",1,2,3,4,\"10\",\"5\"\r\n");
+    WriteHostFile("ibbshub.cfg", "\"011\",\"1:500/11\",\"Eleven\",\"AHOLD\"\r\n\"012\",\"1:500/12\",\"Twelve\",\"ACRASH\"\r\n");
+    WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+    WriteGameScores("0,0,\"\"", "0,0,\"\"", own_players);
+    MakeHostDirectory("netmail");
+    MakeHostDirectory("inbound");
+    MakeHostDirectory("ibbs");
+  }
+  static std::string Player(const std::string& name, int score, const std::string& bbs) {
+    return "\"" + name + "\"," + std::to_string(score) + ",\"" + bbs + "\",\"Here MD\"\r\n";
+  }
+};
+
+TEST_F(DownlinkCollectionTest, TakesEachDownlinksNewestFileInListOrder) {
+  ConfigureHub({"\"Hal\",30,0,0,\"\""});
+  WriteHostFile("inbound/QUOR3.011", kHeaders + Player("Old", 1, "Eleven"));
+  WriteHostFile("inbound/QUOR7.011", kHeaders + Player("Older", 1, "Eleven"));
+  WriteHostFile("inbound/QUOR12.011", kHeaders + Player("Eve", 20, "Eleven") + Player("Nil", 0, "Eleven"));
+  WriteHostFile("inbound/QUOR99.012", kHeaders + Player("Tom", 40, "Twelve"));
+  WriteHostFile("inbound/QUOR1.012", kHeaders + Player("Wrapped", 1, "Twelve"));
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(kHeaders + "\"Hal\",30,\"The Hub\",\"Towson MD\"\r\n" + Player("Eve", 20, "Eleven") +
+                Player("Tom", 40, "Twelve"),
+            ReadHostFile("QUOR1.005"));
+  EXPECT_EQ(kHeaders + Player("Eve", 20, "Eleven") + Player("Nil", 0, "Eleven"), ReadHostFile("ibbs/quor.011"));
+  EXPECT_EQ(kHeaders + Player("Tom", 40, "Twelve"), ReadHostFile("ibbs/quor.012"));
+  EXPECT_TRUE(std::filesystem::is_empty(HostPath("inbound"))) << "taken, or deleted unread";
+  EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "and the whole file goes to the hub's hub";
+}
+
+TEST_F(DownlinkCollectionTest, RefusesAndLogsAFileWithOtherPlaySettings) {
+  ConfigureHub({"\"Hal\",30,0,0,\"\""});
+  const std::string other_settings = "\"10\"\r\n\"6\"\r\n" + Player("Eve", 20, "Eleven");
+  WriteHostFile("inbound/QUOR4.011", other_settings);
+  WriteHostFile("ibbs/quor.011", kHeaders + Player("Kept", 9, "Eleven"));
+  const std::string notice = "03-15-1997 14:02:33  Downlink System 011. Invalid plays per day!\r\n";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+    EXPECT_EQ(kHeaders + "\"Hal\",30,\"The Hub\",\"Towson MD\"\r\n",
+              ReadHostFile("QUOR" + std::to_string(run) + ".005"));
+    EXPECT_EQ(other_settings, ReadHostFile("inbound/QUOR4.011")) << "the file stays";
+    EXPECT_EQ(kHeaders + Player("Kept", 9, "Eleven"), ReadHostFile("ibbs/quor.011")) << "nor is the copy used";
+    std::string log;
+    for (int line = 0; line < run; ++line) log += notice;
+    EXPECT_EQ(log, ReadHostFile("quoribbs.log"));
+  }
+  EXPECT_EQ("", console_.Errors());
+}
+
+TEST_F(DownlinkCollectionTest, ReportsTheLastAcceptedPlayersUntilNewOnesCome) {
+  ConfigureHub({});
+  WriteHostFile("inbound/QUOR2.012", kHeaders + Player("Tom", 10, "Twelve") + Player("Zed", 0, "Twelve"));
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(kHeaders + Player("Tom", 10, "Twelve"), ReadHostFile("QUOR1.005"))
+      << "started with the downlink's header lines";
+  EXPECT_EQ(kHeaders + Player("Tom", 10, "Twelve") + Player("Zed", 0, "Twelve"), ReadHostFile("ibbs/quor.012"));
+
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(kHeaders + Player("Tom", 10, "Twelve") + Player("Zed", 0, "Twelve"), ReadHostFile("QUOR2.005"))
+      << "the stored copy whole, whatever the score";
+  EXPECT_FALSE(HostFileExists("quoribbs.log")) << "a downlink with nothing at all is not logged";
+}
+
+TEST_F(DownlinkCollectionTest, LeavesNoFileWhenNobodyScored) {
+  ConfigureHub({});
+  WriteHostFile("inbound/QUOR2.011", kHeaders + Player("Zed", 0, "Eleven"));
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_FALSE(HostFileExists("QUOR1.005"));
+  EXPECT_TRUE(std::filesystem::is_empty(HostPath("netmail")));
+  EXPECT_EQ(kHeaders + Player("Zed", 0, "Eleven"), ReadHostFile("ibbs/quor.011"));
+}
+
+TEST_F(DownlinkCollectionTest, NamesTheDownlinkWhoseFileIsCutShort) {
+  ConfigureHub({"\"Hal\",30,0,0,\"\""});
+  WriteHostFile("inbound/QUOR2.012", kHeaders + "\"Tom\",10,\"Twelve\"\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
+                                   .find("Input past end of file LOC:  18\r\n          Node ID: 012 File Accessed: " +
+                                         HostPath("inbound") + "\\QUOR2.012\r\n"))
+      << ReadHostFile("quoribbs.log");
+}
+
+}  // namespace
+}  // namespace quoribbs
