@@ -4,7 +4,7 @@
 #include "common/league_records.h"
 #include "common/screen.h"
 #include "inbound/hub_forwarding.h"
-#include "inbound/score_bulletin.h"
+#include "inbound/bulletins.h"
 
 namespace quoribbs {
 namespace {
@@ -98,8 +98,6 @@ void ShowInboundComplete(Globals& g) {
   PrintLine(g, "Quorquest Inbound Processing Complete...........");
   DelayTicks(g, 18);
 }
-
-void BuildHofBulletin(Globals&, const std::string&) {}
 
 void RunInbound(Globals& g) {
   ShowInboundBanner(g);

@@ -21,8 +21,4 @@ void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to
 /// The completion line of INBOUND.
 void ShowInboundComplete(Globals& g);
 
-/// The Hall of Fame bulletin, which comes with a later stage of the
-/// program; it does nothing yet.
-void BuildHofBulletin(Globals& g, const std::string& hof_file);
-
 }  // namespace quoribbs

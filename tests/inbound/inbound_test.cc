@@ -56,9 +56,11 @@ TEST_F(RunInboundTest, AnOrdinaryNodeBuildsFromTheReceivedFilesAndRemovesThem) {
   WriteHostFile("inbound/QQ12005.DAT", kLeague);  // for another node
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
   EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("\x1b[36mAnn "));
+  EXPECT_NE(std::string::npos, ReadHostFile("IBBSHOF.ANS").find("\x1b[32m2/1997  \x1b[36mAnn "));
   EXPECT_EQ(std::vector<std::string>{"QQ12005.DAT"}, Inbound());
   EXPECT_NE(std::string::npos, console_.Transcript().find("{15/0}                                     INBOUND\n \n"
                                                           "{11/0}Beginning Inbound Processing............ \n"
+                                                          "{11/0}Updating Hall of Fame Bulletin..............\n"
                                                           "{11/0}Updating Quorquest InterBBS Scores.......\n"
                                                           "{11/0}Quorquest Inbound Processing Complete...........\n"))
       << console_.Transcript();

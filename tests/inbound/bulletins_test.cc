@@ -1,4 +1,4 @@
-#include "inbound/score_bulletin.h"
+#include "inbound/bulletins.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/globals.h"
 
@@ -11,6 +12,11 @@ namespace quoribbs {
 /// record with a score other than 0, numbered from 1, this BBS's players in
 /// cyan.
 void BuildScoreBulletin(Globals& g, const std::string& league_file);
+
+/// Rebuilds IBBSHOF.ANS, the ANSI Hall of Fame bulletin, from a Hall of Fame
+/// file: the heading, then one row per month's winner with a score other
+/// than 0, newest first as the file holds them.
+void BuildHofBulletin(Globals& g, const std::string& hof_file);
 
 /// "2:05:09 PM" for 14:05:09; the hour after midnight reads 0.
 std::string BulletinTimeText(const std::string& time_text);
