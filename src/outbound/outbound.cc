@@ -4,6 +4,7 @@
 #include "common/screen.h"
 #include "outbound/coordinator.h"
 #include "outbound/downlink_collection.h"
+#include "outbound/hall_of_fame.h"
 #include "outbound/hub_mail.h"
 #include "outbound/score_collection.h"
 
@@ -20,7 +21,6 @@ void ShowOutboundBanner(Globals& g) {
 
 }  // namespace
 
-void CheckHallOfFame(Globals&) {}
 
 void RunOutbound(Globals& g) {
   ShowOutboundBanner(g);

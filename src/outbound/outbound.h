@@ -10,8 +10,4 @@ namespace quoribbs {
 /// league's compilation.
 void RunOutbound(Globals& g);
 
-/// The step that comes with a later stage of the program; it is called in
-/// its place and does nothing yet.
-void CheckHallOfFame(Globals& g);
-
 }  // namespace quoribbs

@@ -38,7 +38,6 @@ TEST_F(RunInboundTest, TakesTheReceivedLeagueFileWithTheHighestNumber) {
     ClearHostDirectory();
     Configure();
     for (const std::string& name : c.received) WriteHostFile("inbound/" + name, kLeague);
-    files_ = PosixFileSystem();  // a new run, which has listed nothing yet
     Globals g = NewGlobals();
     g.InboundDir = HostPath("inbound");
     g.NodeCode = "002";

@@ -79,9 +79,10 @@ TEST_F(HubMailTest, ShowsItsStepsAndSendsNothingWithoutPlayers) {
           "{15/0}                                     OUTBOUND\n"
           "{11/0}Beginning Outbound Processing...........\n"
           "{11/0}Processing Score Files....................\n"
+          "{11/0}Checking for Hall of Fame Updates.............\n"
           "{11/0}Preparing Outbound Mail.............\n",
       console_.Transcript());
-  EXPECT_EQ((std::vector<int>{18, 32, 18}), delay_.pauses);
+  EXPECT_EQ((std::vector<int>{18, 32, 18, 18}), delay_.pauses);
   EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "inbound/", "lstibbs.dat", "netmail/", "qqibbs.lst", "qqibbs.sco",
                                       "qquor.cfg"}),
             ListHostFiles());

@@ -38,11 +38,16 @@ TEST_F(ScoreCollectionTest, ClosesTheMonthOnItsFirstRun) {
     Configure();
     WriteGameScores(c.month_best, c.all_time, c.players);
     WriteHostFile("qqibbs.lst", "\"02-27-1997\"\r\n");
-    EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+    Globals g = NewGlobals();
+    g.ScoreListPath = HostPath("qqibbs.lst");
+    g.GameScorePath = HostPath("qqibbs.sco");
+    g.LastHighPath = HostPath("lasthigh.net");
+    RollOverMonth(g);
     const std::string month_line = "\"Last Month\",0," + c.want_month + "\r\n";
     EXPECT_EQ(month_line + "\"All Time\",0," + c.want_all_time + "\r\n", ReadHostFile("qqibbs.sco"));
     EXPECT_EQ(month_line, ReadHostFile("lasthigh.net"));
     EXPECT_EQ("\"03-15-1997\"\r\n", ReadHostFile("qqibbs.lst"));
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
     EXPECT_FALSE(HostFileExists("QUOR1.002")) << "the new month has no players yet";
   }
 }

@@ -71,6 +71,13 @@ class CommandTest : public TempDirTest {
   /// as each run of the program does.
   ExitStatus RunCommand(const std::vector<std::string>& arguments);
 
+  /// Empties the program's directory and forgets what NewGlobals' file
+  /// system had listed of it.
+  void ClearHostDirectory() {
+    TempDirTest::ClearHostDirectory();
+    files_ = PosixFileSystem();
+  }
+
   /// Process-wide values as start-up leaves them, on a file system that
   /// lasts for the test, for tests that call one routine at a time.
   Globals NewGlobals();

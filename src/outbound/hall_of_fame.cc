@@ -1,0 +1,80 @@
+#include "outbound/hall_of_fame.h"
+
+#include <string>
+
+#include "common/common_routines.h"
+#include "common/downlink_list.h"
+#include "common/field_reader.h"
+#include "common/league_records.h"
+#include "common/screen.h"
+
+namespace quoribbs {
+namespace {
+
+void DeleteIfExists(Globals& g, const std::string& path) {
+  if (FileExists(g, path)) g.Host.Files.Delete(path);
+}
+
+// A month has just closed: the new one starts without the downlinks' old
+// scores and with this node's own winner of the month just closed.
+void StartTheMonth(Globals& g, int day) {
+  if (FileExists(g, g.HubConfigPath)) {
+    g.LocationCode = 10;
+    g.FileAccessed = g.HubConfigPath;
+    for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
+      g.CurrentNodeId = entry.NodeCode;
+      DeleteIfExists(g, ProgramDirectory(g) + "IBBS\\quor." + entry.NodeCode);
+    }
+  }
+  DeleteIfExists(g, g.HofDataPath);
+  if (day < 3) {
+    g.LocationCode = 11;
+    g.FileAccessed = g.LastHighPath;
+    FieldReader last_high(g.Host.Files.Read(g.LastHighPath));
+    last_high.ReadText();  // "Last Month"
+    last_high.ReadText();
+    const std::int32_t score = last_high.ReadInt32();
+    last_high.ReadText();
+    const std::string name = last_high.ReadText();
+    // Written whatever the score: a month in which nobody scored still
+    // reports its (empty) winner.
+    g.LocationCode = 12;
+    g.Host.Files.Append(g.HofDataPath, LeagueScoreLine({name, score, g.BbsName, g.Location}));
+  }
+  DeleteIfExists(g, g.LastHighPath);
+}
+
+// Adds the winners that each downlink sent, in list order; a file that
+// arrives from day 4 on is too late and discarded unread.
+void GatherDownlinkWinners(Globals& g, int day) {
+  g.LocationCode = 13;
+  g.FileAccessed = g.HubConfigPath;
+  for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
+    g.CurrentNodeId = entry.NodeCode;
+    const std::string received = g.InboundDir + "\\qibbshof." + entry.NodeCode;
+    if (!FileExists(g, received)) continue;
+    if (day < 4) {
+      g.LocationCode = 14;
+      g.FileAccessed = received;
+      FieldReader file(g.Host.Files.Read(received));
+      std::string records;
+      while (!file.AtEnd()) records += LeagueScoreLine(ReadLeagueScoreRecord(file));
+      g.LocationCode = 15;
+      if (!records.empty()) g.Host.Files.Append(g.HofDataPath, records);
+    }
+    g.Host.Files.Delete(received);
+  }
+}
+
+}  // namespace
+
+void CheckHallOfFame(Globals& g) {
+  SetColour(g, colour::kLightCyan);
+  PrintLine(g, "Checking for Hall of Fame Updates.............");
+  DelayTicks(g, 18);
+  const int day = TextToInt16(g.CurrentDay);
+  if (FileExists(g, g.LastHighPath)) StartTheMonth(g, day);
+  if (FileExists(g, g.HubConfigPath)) GatherDownlinkWinners(g, day);
+}
+
+}  // namespace quoribbs
