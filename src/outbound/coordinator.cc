@@ -76,7 +76,61 @@ void SendLeagueToDownlinks(Globals& g, const std::string& league_scores) {
   }
 }
 
-void RollOverHallOfFame(Globals&) {}
+std::string PeriodLabel(const std::string& current_month, const std::string& current_year) {
+  if (current_month == "01") return "12/" + IntToText(TextToInt16(current_year) - 1);
+  return IntToText(TextToInt16(current_month) - 1) + "/" + current_year;
+}
+
+void RollOverHallOfFame(Globals& g) {
+  if (TextToInt16(g.CurrentDay) != 4 || !FileExists(g, g.HofDataPath)) return;
+
+  // The month's winner: strictly greater, so of equal scores the first read
+  // wins; with nobody above 0 the blank start values stay.
+  g.LocationCode = 37;
+  g.FileAccessed = g.HofDataPath;
+  FieldReader winners(g.Host.Files.Read(g.HofDataPath));
+  LeagueScoreRecord best{" ", 0, " ", " "};
+  while (!winners.AtEnd()) {
+    LeagueScoreRecord record = ReadLeagueScoreRecord(winners);
+    if (record.Score > best.Score) best = std::move(record);
+  }
+  const HofRecord top{PeriodLabel(g.CurrentMonth, g.CurrentYear), best.PlayerName, best.Score, best.BbsName,
+                      best.Location};
+
+  // The new month on top of the old ones, renamed over the Hall of Fame
+  // file in one step: there is never a moment without one, and nothing of a
+  // failed earlier rebuild can stand above the new record.
+  std::string hall_of_fame = HofLine(top);
+  if (FileExists(g, g.LeagueHofPath)) {
+    g.LocationCode = 38;
+    g.FileAccessed = g.LeagueHofPath;
+    FieldReader old(g.Host.Files.Read(g.LeagueHofPath));
+    while (!old.AtEnd()) hall_of_fame += HofLine(ReadHofRecord(old));
+    g.LocationCode = 39;
+  } else {
+    g.LocationCode = 40;
+  }
+  g.Host.Files.Replace(g.LeagueHofPath, hall_of_fame);
+
+  SendHofToDownlinks(g, hall_of_fame);
+  if (FileExists(g, g.HofDataPath)) g.Host.Files.Delete(g.HofDataPath);
+}
+
+void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame) {
+  if (!FileExists(g, g.HubConfigPath)) return;
+  g.LocationCode = 41;
+  g.FileAccessed = g.HubConfigPath;
+  for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
+    g.CurrentNodeId = entry.NodeCode;
+    const NetworkAddress address = SplitNetworkAddress(entry.Address);
+    const std::string copy = DownlinkHofCopy(g, entry.NodeCode);
+    // Made from the Hall of Fame file just written, anew every month.
+    g.LocationCode = 43;
+    g.FileAccessed = g.LeagueHofPath;
+    g.Host.Files.Replace(copy, hall_of_fame);
+    SendFileAttach(g, "Quorquest HOF", copy, address.Zone, address.Net, address.Node, entry.Flavour);
+  }
+}
 
 void FinishOutbound(Globals& g) {
   SetColour(g, colour::kLightCyan);

@@ -29,9 +29,14 @@ void WriteLeagueScoreFile(Globals& g, const std::string& league_scores);
 /// One copy of the league score file and one message per downlink entry.
 void SendLeagueToDownlinks(Globals& g, const std::string& league_scores);
 
-/// The monthly Hall of Fame roll-over, which comes with a later stage of the
-/// program; it does nothing yet.
+/// On day 4: the best of the month's winners gathered in HofDataPath goes on
+/// top of the league's Hall of Fame file, labelled with last month, and the
+/// whole file goes to every downlink.
 void RollOverHallOfFame(Globals& g);
+/// One copy of the Hall of Fame file and one message per downlink entry.
+void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame);
+/// "2/1997" on a day of March 1997; "12/1997" in January 1998.
+std::string PeriodLabel(const std::string& current_month, const std::string& current_year);
 /// The completion line of the coordinator's OUTBOUND.
 void FinishOutbound(Globals& g);
 
