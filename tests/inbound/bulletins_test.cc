@@ -75,6 +75,30 @@ TEST_F(ScoreBulletinTest, KeepsTheOldBulletinWhenTheLeagueFileIsCutShort) {
                                          HostPath("inbound") + "\\QQ7002.DAT\r\n"));
 }
 
+TEST_F(ScoreBulletinTest, ListsTheHallOfFameInItsColumns) {
+  WriteHostFile("inbound/QHOF002.DAT",
+                "\"12/1997\",\"Sixteen Chars Nm\",1250,\"" + kBbs + "\",\"Twenty Chars Locatio\"\r\n"
+                "\"2/1997\",\"Zero\",0,\"Other\",\"x\"\r\n"
+                "\"1/1997\",\"Longer Than Sixteen\",7,\"Other BBS\",\"A Location Of Some Length\"\r\n"
+                "\"11/199677\",\"Bad\x7F\",-3,\"Other\",\"L\"\r\n");
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  EXPECT_EQ(
+      "\x1b[?7h\x1b[255D\x1b[40m\x1b[33m                              INTER-BBS SCORES\r\n"
+      " \r\n"
+      "\x1b[33m                           Quorquest HALL of FAME\r\n"
+      "\x1b[31m-----------------------------------------------------------------------------\r\n"
+      // A label of 7 and one blank; this BBS's winner in cyan though its name is cut to 22.
+      "\x1b[32m12/1997 \x1b[36mSixteen Chars Nm\x1b[33m     1250 \x1b[35mThe Castle of Quorques"
+      "\x1b[31mTwenty Chars Locatio\r\n"
+      // The score-0 month is left out; a label of 6 and two blanks.
+      "\x1b[32m1/1997  \x1b[31mLonger Than Sixt\x1b[33m        7 \x1b[35mOther BBS             "
+      "\x1b[31mA Location Of Some L\r\n"
+      // A label longer than its field is kept whole; DEL shows as a blank.
+      "\x1b[32m11/199677\x1b[31mBad             \x1b[33m       -3 \x1b[35mOther                 "
+      "\x1b[31mL                   \r\n",
+      ReadHostFile("IBBSHOF.ANS"));
+}
+
 TEST(BulletinTimeText, ReadsTheHourOnATwelveHourClock) {
   struct Case {
     const char* time;

@@ -127,5 +127,84 @@ TEST_F(CoordinatorTest, NamesTheDownlinkWhoseAddressCannotBeSplit) {
   EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "what was sent before stays";
 }
 
+TEST(PeriodLabel, NamesTheMonthBefore) {
+  EXPECT_EQ("12/1997", PeriodLabel("01", "1998"));
+  EXPECT_EQ("9/1997", PeriodLabel("10", "1997"));
+  EXPECT_EQ("2/1997", PeriodLabel("03", "1997"));
+  EXPECT_EQ("11/1997", PeriodLabel("12", "1997"));
+}
+
+class HofRollOverTest : public CoordinatorTest {
+ protected:
+  void ConfigureDay(const std::string& date, const std::string& winners) {
+    clock_.date = date;
+    ConfigureCoordinator();
+    WriteHostFile("qqibbs.lst", "\"" + date.substr(0, 2) + "-01-1997\"\r\n");
+    if (!winners.empty()) WriteHostFile("qibbshof.001", winners);
+  }
+};
+
+const std::string kWinners =
+    "\"Ann\",900,\"Castle\",\"Here\"\r\n\"Bob\",1200,\"Two\",\"There\"\r\n\"Cy\",1200,\"Three\",\"Far\"\r\n";
+const std::string kOlderMonths =
+    "\"2/1997\",\"P2\",5,\"B\",\"L\"\r\n\"1/1997\",\"P1\",4,\"B\",\"L\"\r\n\"12/1996\",\"P0\",3,\"B\",\"L\"\r\n"
+    "\"11/1996\",\"Pz\",2,\"B\",\"L\"\r\n\"10/1996\",\"Py\",1,\"B\",\"L\"\r\n";
+
+TEST_F(HofRollOverTest, PutsTheMonthsBestOnTopOnDayFour) {
+  struct Case {
+    std::string winners;
+    std::string before;  // ibbs/qibbshof.dat; empty: none yet
+    std::string top;
+  };
+  const Case kCases[] = {
+      {kWinners, "", "\"3/1997\",\"Bob\",1200,\"Two\",\"There\"\r\n"},  // the first of equal bests
+      {kWinners, kOlderMonths, "\"3/1997\",\"Bob\",1200,\"Two\",\"There\"\r\n"},
+      {"\"Ann\",0,\"Castle\",\"Here\"\r\n\"Bob\",-5,\"Two\",\"There\"\r\n", "",
+       "\"3/1997\",\" \",0,\" \",\" \"\r\n"},  // nobody above 0
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.top + (c.before.empty() ? " first" : " on five older months"));
+    ClearHostDirectory();
+    ConfigureDay("04-04-1997", c.winners);
+    WriteHostFile("ibbs/QHOF003.DAT", "\"2/1997\",\"Last\",1,\"X\",\"Y\"\r\n");  // last month's, unsent
+    if (!c.before.empty()) WriteHostFile("ibbs/qibbshof.dat", c.before);
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+    const std::string hall_of_fame = c.top + c.before;
+    EXPECT_EQ(hall_of_fame, ReadHostFile("ibbs/qibbshof.dat"));
+    for (const char* copy : {"ibbs/QHOF002.DAT", "ibbs/QHOF003.DAT", "ibbs/QHOF005.DAT"}) {
+      EXPECT_EQ(hall_of_fame, ReadHostFile(copy)) << copy << ": the whole file, replaced";
+    }
+    StoredMessage message;
+    message.FromName = message.ToName = "Quorquest HOF";
+    message.Subject = HostPath("ibbs/QHOF003.DAT");
+    message.OrigZone = 1, message.OrigNet = 100, message.OrigNode = 1;
+    message.DestZone = 1, message.DestNet = 300, message.DestNode = 3;
+    message.Flavour = "ACRASH";
+    EXPECT_EQ(StoredMessageBytes(message, std::string("04 Apr 97  14:02:33") + '\0'), ReadHostFile("netmail/3.msg"));
+    EXPECT_TRUE(HostFileExists("netmail/4.msg"));
+    EXPECT_FALSE(HostFileExists("qibbshof.001")) << "the next month starts empty";
+  }
+}
+
+TEST_F(HofRollOverTest, DoesNothingOnOtherDaysOrWithoutWinners) {
+  struct Case {
+    const char* date;
+    std::string winners;
+  };
+  const Case kCases[] = {{"04-03-1997", kWinners}, {"04-05-1997", kWinners}, {"04-04-1997", ""}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.date + std::string(c.winners.empty() ? " without winners" : ""));
+    ClearHostDirectory();
+    console_.Forget();
+    ConfigureDay(c.date, c.winners);
+    WriteHostFile("ibbs/qibbshof.dat", kOlderMonths);
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+    EXPECT_EQ(kOlderMonths, ReadHostFile("ibbs/qibbshof.dat"));
+    EXPECT_EQ(!c.winners.empty(), HostFileExists("qibbshof.001"));
+    EXPECT_TRUE(std::filesystem::is_empty(HostPath("netmail")));
+    EXPECT_NE(std::string::npos, console_.Screen().find("Quorquest Outbound Complete"));
+  }
+}
+
 }  // namespace
 }  // namespace quoribbs
