@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,16 @@ class LeagueRoundTest : public testing::CommandTest {
     WriteHostFile(d + "/qqibbs.sco", scores);
   }
 
+  // The league of both tests: players on every node, so that every node has
+  // scores to report and a best of the month.
+  void SetUpLeague() {
+    SetUpNode(kCoordinator, kCoordinator, {&kHub}, {"\"Ann\",50", "\"Cy\",70"});
+    SetUpNode(kHub, kCoordinator, {&kLeaf11, &kLeaf12}, {"\"Hal\",65"});
+    // Eve has not scored this month: she is not reported and not listed.
+    SetUpNode(kLeaf11, kHub, {}, {"\"Dee\",90", "\"Eve\",0", "\"Fay\",20"});
+    SetUpNode(kLeaf12, kHub, {}, {"\"Gus\",80", "\"Ivy\",50"});
+  }
+
   void Run(const Node& node, const std::string& command) {
     SCOPED_TRACE(node.code + " " + command);
     program_path_ = HostPath(node.dir + "/quoribbs");
@@ -116,12 +127,44 @@ class LeagueRoundTest : public testing::CommandTest {
       EXPECT_TRUE(subject.starts_with(HostPath(from.dir) + "/")) << subject;
       EXPECT_TRUE(std::filesystem::is_regular_file(attached)) << subject;
       if (to != nullptr && std::filesystem::is_regular_file(attached)) {
+        carried_[attached.filename().string()] = ReadHostFile(attached.lexically_relative(dir_).string());
         std::filesystem::rename(attached, HostPath(to->dir + "/inbound/") + attached.filename().string());
       }
       std::filesystem::remove(path);
       sent.push_back(attached.filename().string() + " to " + destination);
     }
     return sent;
+  }
+
+  // What every node mailed in one day's round, run in the order the nodes'
+  // events follow each other: the leaves report, the hub passes on, the
+  // coordinator compiles and at once builds its own bulletins, the hub
+  // forwards the league down and the leaves take it.
+  struct Round {
+    std::vector<std::string> leaf11_up, leaf12_up, hub_up, coordinator, hub_down, leaf11_down, leaf12_down;
+    std::map<std::string, std::string> carried;  // the bytes of every file delivered, by name
+  };
+  Round PlayRound(const std::string& date) {
+    SCOPED_TRACE(date);
+    clock_.date = date;
+    carried_.clear();
+    Round round;
+    Run(kLeaf11, "OUTBOUND");
+    round.leaf11_up = Deliver(kLeaf11);
+    Run(kLeaf12, "OUTBOUND");
+    round.leaf12_up = Deliver(kLeaf12);
+    Run(kHub, "OUTBOUND");
+    round.hub_up = Deliver(kHub);
+    Run(kCoordinator, "BOTH");
+    round.coordinator = Deliver(kCoordinator);
+    Run(kHub, "INBOUND");
+    round.hub_down = Deliver(kHub);
+    Run(kLeaf11, "INBOUND");
+    round.leaf11_down = Deliver(kLeaf11);
+    Run(kLeaf12, "INBOUND");
+    round.leaf12_down = Deliver(kLeaf12);
+    round.carried = std::move(carried_);
+    return round;
   }
 
   // Every file left in a directory of the node, for "nothing undelivered".
@@ -133,32 +176,40 @@ class LeagueRoundTest : public testing::CommandTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  std::map<std::string, std::string> carried_;
 };
 
-// One row of the scores bulletin, its fields as the bulletin pads them; the
-// player's name is cyan on the node the player plays on and red elsewhere.
+// One row of a bulletin, its fields as the bulletin pads them; the player's
+// name is cyan on the node the player plays on and red elsewhere.
 struct Row {
-  std::string number, name, score, bbs, location;
+  std::string lead, name, score, bbs, location;  // lead: the rank, or the Hall of Fame's period
   const Node* home;
 };
 
-std::string ExpectedBulletin(const Node& shown_on, const std::vector<Row>& rows) {
-  std::string bulletin = "\x1b[?7h\x1b[255D\x1b[40m\x1b[33m" + std::string(26, ' ') +
-                         "INTER-BBS CURRENT SCORES\r\n \r\n\x1b[31m" + std::string(19, ' ') +
-                         "As Processed 03-15-1997 at 2:02:33 PM\r\n\x1b[31m" + std::string(77, '-') + "\r\n";
+std::string ExpectedRows(const Node& shown_on, const std::vector<Row>& rows) {
+  std::string text;
   for (const Row& row : rows) {
-    bulletin += "\x1b[32m" + row.number + (row.home == &shown_on ? "\x1b[36m" : "\x1b[31m") + row.name + "\x1b[33m" +
-                row.score + " \x1b[35m" + row.bbs + "\x1b[31m" + row.location + "\r\n";
+    text += "\x1b[32m" + row.lead + (row.home == &shown_on ? "\x1b[36m" : "\x1b[31m") + row.name + "\x1b[33m" +
+            row.score + " \x1b[35m" + row.bbs + "\x1b[31m" + row.location + "\r\n";
   }
-  return bulletin;
+  return text;
+}
+
+std::string ExpectedBulletin(const Node& shown_on, const std::string& date, const std::vector<Row>& rows) {
+  return "\x1b[?7h\x1b[255D\x1b[40m\x1b[33m" + std::string(26, ' ') + "INTER-BBS CURRENT SCORES\r\n \r\n\x1b[31m" +
+         std::string(19, ' ') + "As Processed " + date + " at 2:02:33 PM\r\n\x1b[31m" + std::string(77, '-') +
+         "\r\n" + ExpectedRows(shown_on, rows);
+}
+
+std::string ExpectedHofBulletin(const Node& shown_on, const std::vector<Row>& rows) {
+  return "\x1b[?7h\x1b[255D\x1b[40m\x1b[33m" + std::string(30, ' ') + "INTER-BBS SCORES\r\n \r\n\x1b[33m" +
+         std::string(27, ' ') + "Quorquest HALL of FAME\r\n\x1b[31m" + std::string(77, '-') + "\r\n" +
+         ExpectedRows(shown_on, rows);
 }
 
 TEST_F(LeagueRoundTest, ScoresGoUpToTheCoordinatorAndTheRankedLeagueComesBackToEveryLeaf) {
-  SetUpNode(kCoordinator, kCoordinator, {&kHub}, {"\"Ann\",50", "\"Cy\",70"});
-  SetUpNode(kHub, kCoordinator, {&kLeaf11, &kLeaf12}, {"\"Hal\",65"});
-  // Eve has not scored this month: she is not reported and not listed.
-  SetUpNode(kLeaf11, kHub, {}, {"\"Dee\",90", "\"Eve\",0", "\"Fay\",20"});
-  SetUpNode(kLeaf12, kHub, {}, {"\"Gus\",80", "\"Ivy\",50"});
+  SetUpLeague();
 
   // Up: every node's run number is 1 on its first run.
   Run(kLeaf11, "OUTBOUND");
@@ -188,13 +239,146 @@ TEST_F(LeagueRoundTest, ScoresGoUpToTheCoordinatorAndTheRankedLeagueComesBackToE
   };
   for (const Node* node : kNodes) {
     SCOPED_TRACE(node->code);
-    EXPECT_EQ(ExpectedBulletin(*node, league), ReadHostFile(node->dir + "/quoribbs.ANS"));
+    EXPECT_EQ(ExpectedBulletin(*node, "03-15-1997", league), ReadHostFile(node->dir + "/quoribbs.ANS"));
   }
 
   for (const Node* node : kNodes) {
     SCOPED_TRACE(node->code);
     EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "netmail")) << "every message was delivered";
     EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "inbound")) << "every received file was taken";
+    EXPECT_FALSE(HostFileExists(node->dir + "/quoribbs.log")) << ReadHostFile(node->dir + "/quoribbs.log");
+  }
+}
+
+// March is played, then the first four days of April. The first OUTBOUND of
+// April closes March on every node; days 1 to 3 carry each node's best of
+// March up the tree, and on day 4 the coordinator puts the league's best in
+// the Hall of Fame, which comes down to every node. The league's best plays
+// on a leaf, so the record makes the whole way up and back.
+TEST_F(LeagueRoundTest, MarchsBestGoesUpTheTreeAndTheHallOfFameComesBackOnTheFourth) {
+  SetUpLeague();
+  const Round march = PlayRound("03-15-1997");
+  EXPECT_EQ(std::vector<std::string>{"QQ1005.DAT to 1:500/5"}, march.coordinator);
+
+  using Mail = std::vector<std::string>;
+  const auto carried = [](const Round& round, const std::string& name) {
+    const auto file = round.carried.find(name);
+    return file == round.carried.end() ? std::string("(not delivered)") : file->second;
+  };
+  const std::string kAprilFirst = "\"04-01-1997\"\r\n";
+  struct MonthsBest {
+    const Node* node;
+    std::string summaries;  // qqibbs.sco as the roll-over leaves it
+  };
+  const MonthsBest kBests[] = {
+      {&kCoordinator, "\"Last Month\",0,70,0,\"Cy\"\r\n\"All Time\",0,70,0,\"Cy\"\r\n"},
+      {&kHub, "\"Last Month\",0,65,0,\"Hal\"\r\n\"All Time\",0,65,0,\"Hal\"\r\n"},
+      {&kLeaf11, "\"Last Month\",0,90,0,\"Dee\"\r\n\"All Time\",0,90,0,\"Dee\"\r\n"},
+      {&kLeaf12, "\"Last Month\",0,80,0,\"Gus\"\r\n\"All Time\",0,80,0,\"Gus\"\r\n"},
+  };
+  const std::string cy = "\"Cy\",70,\"League Hall\",\"Baltimore MD\"\r\n";
+  const std::string hal = "\"Hal\",65,\"Hub Tavern\",\"Denver CO\"\r\n";
+  const std::string dee = "\"Dee\",90,\"Leaf Eleven\",\"Austin TX\"\r\n";
+  const std::string gus = "\"Gus\",80,\"Leaf Twelve\",\"Reno NV\"\r\n";
+
+  // Day 1: nobody has scored in April yet, so only the winners travel. Each
+  // node's file holds its own winner first, then its downlinks' in the order
+  // of its downlink list.
+  const Round day1 = PlayRound("04-01-1997");
+  EXPECT_EQ(Mail{"qibbshof.011 to 1:500/5"}, day1.leaf11_up);
+  EXPECT_EQ(Mail{"qibbshof.012 to 1:500/5"}, day1.leaf12_up);
+  EXPECT_EQ(Mail{"qibbshof.005 to 1:100/1"}, day1.hub_up);
+  EXPECT_EQ(Mail{}, day1.coordinator) << "no scores to rank, and the Hall of Fame waits for day 4";
+  EXPECT_EQ(Mail{}, day1.hub_down);
+  EXPECT_EQ(Mail{}, day1.leaf11_down);
+  EXPECT_EQ(Mail{}, day1.leaf12_down);
+  EXPECT_EQ(dee, carried(day1, "qibbshof.011"));
+  EXPECT_EQ(gus, carried(day1, "qibbshof.012"));
+  EXPECT_EQ(hal + dee + gus, carried(day1, "qibbshof.005"));
+  EXPECT_EQ(cy + hal + dee + gus, ReadHostFile("n001/qibbshof.001"));
+  for (const MonthsBest& best : kBests) {
+    SCOPED_TRACE(best.node->code);
+    const std::string& d = best.node->dir;
+    EXPECT_FALSE(HostFileExists(d + "/lasthigh.net")) << "taken into the Hall of Fame data the same run";
+    EXPECT_EQ(kAprilFirst, ReadHostFile(d + "/qqibbs.lst"));
+    EXPECT_EQ(best.summaries, ReadHostFile(d + "/qqibbs.sco"));
+    EXPECT_FALSE(HostFileExists(d + "/IBBSHOF.ANS"));
+  }
+
+  // The game goes on: Ivy is the first to score in April.
+  WriteHostFile("n012/qqibbs.sco", kBests[3].summaries + "\"Ivy\",35,0,0,\"\"\r\n");
+
+  // Days 2 and 3: the mailer took the winners' files with the day-1 mail,
+  // so none goes again and the coordinator holds each winner once; April's
+  // scores go round as on any day. Every run advances a node's run number:
+  // the leaves and the hub run twice a round, the coordinator once.
+  const Round day2 = PlayRound("04-02-1997");
+  EXPECT_EQ(Mail{}, day2.leaf11_up);
+  EXPECT_EQ(Mail{"QUOR5.012 to 1:500/5"}, day2.leaf12_up);
+  EXPECT_EQ(Mail{"QUOR5.005 to 1:100/1"}, day2.hub_up);
+  EXPECT_EQ(Mail{"QQ3005.DAT to 1:500/5"}, day2.coordinator);
+  EXPECT_EQ((Mail{"QQ6011.DAT to 1:500/11", "QQ6012.DAT to 1:500/12"}), day2.hub_down);
+  EXPECT_EQ(cy + hal + dee + gus, ReadHostFile("n001/qibbshof.001"));
+
+  const Round day3 = PlayRound("04-03-1997");
+  EXPECT_EQ(Mail{}, day3.leaf11_up);
+  EXPECT_EQ(Mail{"QUOR7.012 to 1:500/5"}, day3.leaf12_up);
+  EXPECT_EQ(Mail{"QUOR7.005 to 1:100/1"}, day3.hub_up);
+  EXPECT_EQ(Mail{"QQ4005.DAT to 1:500/5"}, day3.coordinator);
+  EXPECT_EQ((Mail{"QQ8011.DAT to 1:500/11", "QQ8012.DAT to 1:500/12"}), day3.hub_down);
+  EXPECT_EQ(cy + hal + dee + gus, ReadHostFile("n001/qibbshof.001"));
+  EXPECT_FALSE(HostFileExists("n001/ibbs/qibbshof.dat"));
+
+  // Day 4: Dee's 90 is the best of March in the whole league.
+  const Round day4 = PlayRound("04-04-1997");
+  EXPECT_EQ(Mail{}, day4.leaf11_up);
+  EXPECT_EQ(Mail{"QUOR9.012 to 1:500/5"}, day4.leaf12_up);
+  EXPECT_EQ(Mail{"QUOR9.005 to 1:100/1"}, day4.hub_up);
+  EXPECT_EQ((Mail{"QQ5005.DAT to 1:500/5", "QHOF005.DAT to 1:500/5"}), day4.coordinator);
+  EXPECT_EQ((Mail{"QQ10011.DAT to 1:500/11", "QHOF011.DAT to 1:500/11", "QQ10012.DAT to 1:500/12",
+                  "QHOF012.DAT to 1:500/12"}),
+            day4.hub_down);
+  const std::string hall_of_fame = "\"3/1997\",\"Dee\",90,\"Leaf Eleven\",\"Austin TX\"\r\n";
+  EXPECT_EQ(hall_of_fame, ReadHostFile("n001/ibbs/qibbshof.dat"));
+  EXPECT_FALSE(HostFileExists("n001/qibbshof.001")) << "March's winners are done with";
+  EXPECT_EQ(hall_of_fame, carried(day4, "QHOF005.DAT"));
+  EXPECT_EQ(hall_of_fame, carried(day4, "QHOF011.DAT"));
+  EXPECT_EQ(hall_of_fame, carried(day4, "QHOF012.DAT"));
+
+  const std::vector<Row> hof = {
+      {"3/1997  ", "Dee             ", "       90", "Leaf Eleven           ", "Austin TX           ", &kLeaf11},
+  };
+  const std::vector<Row> april = {
+      {"1   ", "Ivy             ", "       35", "Leaf Twelve             ", "Reno NV                ", &kLeaf12},
+  };
+  for (const Node* node : kNodes) {
+    SCOPED_TRACE(node->code);
+    EXPECT_EQ(ExpectedHofBulletin(*node, hof), ReadHostFile(node->dir + "/IBBSHOF.ANS"));
+    EXPECT_EQ(ExpectedBulletin(*node, "04-04-1997", april), ReadHostFile(node->dir + "/quoribbs.ANS"));
+  }
+
+  // March closed once: April's first roll-over date stands and Ivy's score
+  // is still there.
+  for (const MonthsBest& best : kBests) {
+    SCOPED_TRACE(best.node->code);
+    const std::string& d = best.node->dir;
+    EXPECT_FALSE(HostFileExists(d + "/lasthigh.net"));
+    EXPECT_EQ(kAprilFirst, ReadHostFile(d + "/qqibbs.lst"));
+    EXPECT_EQ(best.summaries + (best.node == &kLeaf12 ? "\"Ivy\",35,0,0,\"\"\r\n" : ""),
+              ReadHostFile(d + "/qqibbs.sco"));
+  }
+  // Of the working files only the Hall of Fame and this month's copies of
+  // the downlinks' scores are kept; March's copies went with March.
+  EXPECT_EQ((std::vector<std::string>{"qibbshof.dat", "quor.005"}), FilesIn(kCoordinator, "ibbs"));
+  EXPECT_EQ(std::vector<std::string>{"quor.012"}, FilesIn(kHub, "ibbs"));
+  EXPECT_EQ(std::vector<std::string>{}, FilesIn(kLeaf11, "ibbs"));
+  EXPECT_EQ(std::vector<std::string>{}, FilesIn(kLeaf12, "ibbs"));
+
+  for (const Node* node : kNodes) {
+    SCOPED_TRACE(node->code);
+    EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "netmail")) << "every message was delivered";
+    EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "inbound")) << "every received file was taken";
+    EXPECT_FALSE(HostFileExists(node->dir + "/qibbshof." + node->code)) << "sent, or done with";
     EXPECT_FALSE(HostFileExists(node->dir + "/quoribbs.log")) << ReadHostFile(node->dir + "/quoribbs.log");
   }
 }
