@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/screen.h"
+#include "platform/run_lock.h"
 #include "support/command_test.h"
 
 namespace quoribbs {
@@ -110,6 +111,24 @@ TEST_F(StartUpTest, BothWithoutGameConfigurationRunsNeitherHalf) {
   std::filesystem::remove(HostPath("qquor.cfg"));
   EXPECT_EQ(ExitStatus::kCouldNotStart, RunCommand({"BOTH"}));
   EXPECT_EQ("\nNo Game Configuration File Found. \n\n", console_.Screen());
+}
+
+TEST_F(StartUpTest, WaitsForARunInTheSameDirectoryAndThenGivesUp) {
+  Configure();
+  const std::vector<std::string> before = ListHostFiles();
+  {
+    const std::optional<RunLock> other_run = RunLock::TryAcquire(dir_);
+    ASSERT_TRUE(other_run.has_value());
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  }
+  const std::string message = "quoribbs: another run of quoribbs is working in " + dir_ +
+                              " and did not finish within two minutes; nothing was done.";
+  EXPECT_EQ(message + "\n", console_.Screen());
+  EXPECT_EQ(message + "\n", console_.Errors());
+  EXPECT_EQ(std::vector<int>(119, 18), delay_.pauses) << "about two minutes of pauses";
+  EXPECT_EQ(before, ListHostFiles()) << "nothing changed, not even the log";
+
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"})) << "once the other run has ended";
 }
 
 TEST(SplitDate, TakesMonthDayAndYearAsText) {
