@@ -9,6 +9,38 @@
 #include "fidomsg/stored_message.h"
 
 namespace quoribbs {
+namespace {
+
+// What the coordinator sends down: a file it has just written, copied once
+// for every downlink.
+struct Distribution {
+  std::int16_t list_location;  // reading the downlink list
+  std::int16_t copy_location;  // writing a downlink's copy
+  const std::string& source;   // the file the copies are of
+  std::string (*copy_path)(const Globals&, const std::string& node_code);
+  std::string_view label;  // the messages' from and to names
+};
+
+// One copy and one message per downlink entry, in list order. The copy is
+// made from the source's content held in memory, so no read of the source
+// can fail; each copy is made anew and whole, never appended to a leftover
+// of the same name (the downlink would see the league twice).
+void SendToDownlinks(Globals& g, const Distribution& what, const std::string& content) {
+  if (!FileExists(g, g.HubConfigPath)) return;
+  g.LocationCode = what.list_location;
+  g.FileAccessed = g.HubConfigPath;
+  for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
+    g.CurrentNodeId = entry.NodeCode;
+    const NetworkAddress address = SplitNetworkAddress(entry.Address);
+    const std::string copy = what.copy_path(g, entry.NodeCode);
+    g.LocationCode = what.copy_location;
+    g.FileAccessed = what.source;
+    g.Host.Files.Replace(copy, content);
+    SendFileAttach(g, what.label, copy, address.Zone, address.Net, address.Node, entry.Flavour);
+  }
+}
+
+}  // namespace
 
 ScoreTable LoadScoreTable(Globals& g) {
   g.LocationCode = 26;
@@ -58,22 +90,7 @@ void WriteLeagueScoreFile(Globals& g, const std::string& league_scores) {
 }
 
 void SendLeagueToDownlinks(Globals& g, const std::string& league_scores) {
-  if (!FileExists(g, g.HubConfigPath)) return;
-  g.LocationCode = 29;
-  g.FileAccessed = g.HubConfigPath;
-  for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
-    g.CurrentNodeId = entry.NodeCode;
-    const NetworkAddress address = SplitNetworkAddress(entry.Address);
-    const std::string copy = DownlinkLeagueCopy(g, entry.NodeCode);
-    // The copy is the league score file just written, held in memory, so
-    // no read of it can fail. It is made anew: appending to an unsent copy
-    // of the same name would list the league twice in the downlink's
-    // bulletin.
-    g.LocationCode = 31;
-    g.FileAccessed = g.LeagueScorePath;
-    g.Host.Files.Replace(copy, league_scores);
-    SendFileAttach(g, "Quorquest IBBS", copy, address.Zone, address.Net, address.Node, entry.Flavour);
-  }
+  SendToDownlinks(g, Distribution{29, 31, g.LeagueScorePath, DownlinkLeagueCopy, "Quorquest IBBS"}, league_scores);
 }
 
 std::string PeriodLabel(const std::string& current_month, const std::string& current_year) {
@@ -117,19 +134,7 @@ void RollOverHallOfFame(Globals& g) {
 }
 
 void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame) {
-  if (!FileExists(g, g.HubConfigPath)) return;
-  g.LocationCode = 41;
-  g.FileAccessed = g.HubConfigPath;
-  for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
-    g.CurrentNodeId = entry.NodeCode;
-    const NetworkAddress address = SplitNetworkAddress(entry.Address);
-    const std::string copy = DownlinkHofCopy(g, entry.NodeCode);
-    // Made from the Hall of Fame file just written, anew every month.
-    g.LocationCode = 43;
-    g.FileAccessed = g.LeagueHofPath;
-    g.Host.Files.Replace(copy, hall_of_fame);
-    SendFileAttach(g, "Quorquest HOF", copy, address.Zone, address.Net, address.Node, entry.Flavour);
-  }
+  SendToDownlinks(g, Distribution{41, 43, g.LeagueHofPath, DownlinkHofCopy, "Quorquest HOF"}, hall_of_fame);
 }
 
 void FinishOutbound(Globals& g) {
