@@ -42,6 +42,10 @@ std::string IntToText(std::int32_t n) { return std::to_string(n); }
 
 bool FileExists(Globals& g, std::string_view name) { return g.Host.Files.Exists(name); }
 
+void DeleteIfExists(Globals& g, std::string_view name) {
+  if (FileExists(g, name)) g.Host.Files.Delete(name);
+}
+
 void DelayTicks(Globals& g, std::int16_t ticks) { g.Host.Pauses.Pause(std::abs(static_cast<int>(ticks))); }
 
 void ShowRedoFromStart(Globals& g) {

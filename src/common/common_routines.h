@@ -28,6 +28,10 @@ std::string IntToText(std::int32_t n);
 /// component); every failure is false and nothing is asked or logged.
 bool FileExists(Globals& g, std::string_view name);
 
+/// Deletes the file when FileExists finds it: a missing file is never an
+/// error, but a file that is there and cannot be deleted is.
+void DeleteIfExists(Globals& g, std::string_view name);
+
 /// Pauses |ticks| clock ticks of about 55 ms.
 void DelayTicks(Globals& g, std::int16_t ticks);
 

@@ -42,14 +42,14 @@ void RunHubForwarding(Globals& g) {
   PrintLine(g, "Performing Regional Hub Functions............");
   DelayTicks(g, 18);
   if (g.NodeCode == "001") {
-    if (FileExists(g, g.ScoreSourceFile)) g.Host.Files.Delete(g.ScoreSourceFile);
+    DeleteIfExists(g, g.ScoreSourceFile);
     return;
   }
   g.LocationCode = 56;
   g.FileAccessed = g.HubConfigPath;
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) ForwardToDownlink(g, entry);
-  if (FileExists(g, g.LeagueHofPath)) g.Host.Files.Delete(g.LeagueHofPath);
-  if (FileExists(g, g.ScoreSourceFile)) g.Host.Files.Delete(g.ScoreSourceFile);
+  DeleteIfExists(g, g.LeagueHofPath);
+  DeleteIfExists(g, g.ScoreSourceFile);
   ShowInboundComplete(g);
 }
 

@@ -22,10 +22,6 @@ bool IsCoordinator(const Globals& g) { return g.NodeCode == "001"; }
 
 std::string ReceivedFile(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
 
-void DeleteIfExists(Globals& g, const std::string& path) {
-  if (FileExists(g, path)) g.Host.Files.Delete(path);
-}
-
 // Each record is read and written back through the record type, so that a
 // copy holds exactly one quoted record line per record read. The copy is
 // made anew and whole: never appended to a leftover, never half-written.

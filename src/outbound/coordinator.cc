@@ -130,7 +130,7 @@ void RollOverHallOfFame(Globals& g) {
   g.Host.Files.Replace(g.LeagueHofPath, hall_of_fame);
 
   SendHofToDownlinks(g, hall_of_fame);
-  if (FileExists(g, g.HofDataPath)) g.Host.Files.Delete(g.HofDataPath);
+  DeleteIfExists(g, g.HofDataPath);
 }
 
 void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame) {

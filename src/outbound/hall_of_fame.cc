@@ -11,10 +11,6 @@
 namespace quoribbs {
 namespace {
 
-void DeleteIfExists(Globals& g, const std::string& path) {
-  if (FileExists(g, path)) g.Host.Files.Delete(path);
-}
-
 // A month has just closed: the new one starts without the downlinks' old
 // scores and with this node's own winner of the month just closed.
 void StartTheMonth(Globals& g, int day) {

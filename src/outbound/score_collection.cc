@@ -108,7 +108,7 @@ void BuildOutboundScoreFile(Globals& g) {
   // This run's file always starts empty, whatever the mailer does with sent
   // files: one of the same name is an unsent one of 99 runs ago, and a hub
   // would add its downlinks' players below its old lines.
-  if (FileExists(g, g.OutboundScorePath)) g.Host.Files.Delete(g.OutboundScorePath);
+  DeleteIfExists(g, g.OutboundScorePath);
   if (!FileExists(g, g.GameScorePath)) return;
 
   g.LocationCode = 8;

@@ -16,7 +16,7 @@ void RemoveFiles(Globals& g) {
   const std::string dir = ProgramDirectory(g);
   for (const char* name : {"ibbs.cfg", "ibbshub.cfg", "quoribbs.ANS"}) {
     const std::string path = dir + name;
-    if (FileExists(g, path)) g.Host.Files.Delete(path);
+    DeleteIfExists(g, path);
   }
 }
 

@@ -126,7 +126,7 @@ void BuildWorkFileNames(Globals& g) {
     // the previous run here. Run 1 follows run 99.
     const std::int16_t previous = g.RunSequence == 1 ? 99 : static_cast<std::int16_t>(g.RunSequence - 1);
     const std::string previous_path = ScoreFilePath(g, previous);
-    if (FileExists(g, previous_path)) g.Host.Files.Delete(previous_path);
+    DeleteIfExists(g, previous_path);
   }
   g.LastHighPath = dir + "lasthigh.net";
   g.HofBulletinPath = dir + "IBBSHOF.ANS";
