@@ -70,6 +70,25 @@ constexpr UsageLine kUsageScreen[] = {
     {colour::kYellow, "                        Sample usage:      quoribbs SETUP"},
 };
 
+// How long a run waits for another one in the same directory to finish: in
+// pauses of about a second.
+constexpr int kLockAttempts = 120;
+
+// One run at a time in a program directory. A run that cannot have the lock
+// in time changes nothing and says why.
+std::optional<RunLock> LockProgramDirectory(Globals& g) {
+  for (int attempt = 1;; ++attempt) {
+    if (std::optional<RunLock> lock = RunLock::TryAcquire(g.Host.Files.HostPath(g.ProgramDir))) return lock;
+    if (attempt == kLockAttempts) break;
+    DelayTicks(g, 18);
+  }
+  const std::string message = "quoribbs: another run of quoribbs is working in " + g.Host.Files.HostPath(g.ProgramDir) +
+                              " and did not finish within two minutes; nothing was done.";
+  PrintLine(g, message);
+  g.Host.Screen.WriteError(message + "\n");
+  return std::nullopt;
+}
+
 }  // namespace
 
 void ShowUsage(Globals& g) {
@@ -126,35 +145,13 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   return ExitStatus::kCouldNotStart;
 }
 
-namespace {
-
-// How long a run waits for another one in the same directory to finish: in
-// pauses of about a second.
-constexpr int kLockAttempts = 120;
-
-// One run at a time in a program directory. A run that cannot have the lock
-// in time changes nothing and says why.
-std::optional<RunLock> LockProgramDirectory(Globals& g) {
-  for (int attempt = 1;; ++attempt) {
-    if (std::optional<RunLock> lock = RunLock::TryAcquire(g.Host.Files.HostPath(g.ProgramDir))) return lock;
-    if (attempt == kLockAttempts) break;
-    DelayTicks(g, 18);
-  }
-  const std::string message = "quoribbs: another run of quoribbs is working in " + g.Host.Files.HostPath(g.ProgramDir) +
-                              " and did not finish within two minutes; nothing was done.";
-  PrintLine(g, message);
-  g.Host.Screen.WriteError(message + "\n");
-  return std::nullopt;
-}
-
-}  // namespace
-
 ExitStatus StartUp(const Platform& host, const std::vector<std::string>& arguments) {
   Globals g(host);
+  g.ProgramDir = ProgramDirectory(g);
+  // Held to the very end, the error trap's log entry included.
+  const std::optional<RunLock> lock = LockProgramDirectory(g);
+  if (!lock) return ExitStatus::kErrorTrap;
   try {
-    g.ProgramDir = ProgramDirectory(g);
-    const std::optional<RunLock> lock = LockProgramDirectory(g);
-    if (!lock) return ExitStatus::kErrorTrap;
     g.GameConfigPath = g.ProgramDir + "qquor.cfg";
     g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
     g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";
