@@ -69,7 +69,12 @@ Int TextToInt(std::string_view text) {
   number.append(text.substr(digits_start, pos - digits_start));
   double value = 0;
   if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc()) {
-    RaiseError(error::kOverflow);  // beyond even a double
+    // Beyond a double's range: too large, unless no digit before the point
+    // is other than 0, when it is too small instead ("0.000...1" with
+    // hundreds of zeros) and rounds to 0 like any other fraction below a half.
+    const std::string_view whole = integer.substr(0, integer.find('.'));
+    if (whole.find_first_not_of('0') == std::string_view::npos) return 0;
+    RaiseError(error::kOverflow);
   }
   const double rounded = std::round(value);
   if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max())) {

@@ -129,10 +129,30 @@ TEST(TextToInt, RaisesOverflowBeyondTheRangeOfItsType) {
       {"-2147483649", false, error::kOverflow},
       {"99999999999999999999999999999", false, error::kOverflow},
       {std::string(400, '9'), false, error::kOverflow},  // beyond even a double
+      {std::string(400, '9') + ".5", false, error::kOverflow},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.error, TrapNumberOf([&] { c.sixteen_bits ? TextToInt16(c.text) : TextToInt32(c.text); }).value_or(0));
+  }
+}
+
+TEST(TextToInt, TakesAFractionTooSmallForADoubleAsZero) {
+  // Hundreds of zeros after the point put the number below a double's range;
+  // it is still a fraction below a half, not an overflow.
+  const std::string zeros(400, '0');
+  const std::string kCases[] = {
+      "0." + zeros + "1",
+      "-0." + zeros + "1",
+      "  +000." + zeros + "9",
+      "." + zeros + "5",
+  };
+  for (const std::string& text : kCases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(0, TrapNumberOf([&] {
+                   EXPECT_EQ(0, TextToInt16(text));
+                   EXPECT_EQ(0, TextToInt32(text));
+                 }).value_or(0));
   }
 }
 
