@@ -67,18 +67,9 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
 }  // namespace
 
 void FindNewestLeagueFile(Globals& g) {
-  g.ScoreSourceFile = ReceivedFile(g, "QQ1" + g.NodeCode + ".DAT");
-  bool found = false;
-  for (int n = 99; n >= 1; --n) {
-    const std::string candidate = ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT");
-    if (!FileExists(g, candidate)) continue;
-    if (found) {
-      g.Host.Files.Delete(candidate);
-    } else {
-      g.ScoreSourceFile = candidate;
-      found = true;
-    }
-  }
+  const auto received = [&](int n) { return ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT"); };
+  g.ScoreSourceFile = TakeNewestNumbered(g, received);
+  if (g.ScoreSourceFile.empty()) g.ScoreSourceFile = received(1);  // names the absent file
 }
 
 void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {

@@ -35,22 +35,6 @@ std::string HeaderLines(const ScoreFile& score_file) {
   return QuotedRecordLine({score_file.Header1}) + QuotedRecordLine({score_file.Header2});
 }
 
-// The newest score file received from the downlink, the highest run number
-// first; the older ones are deleted unread. Empty when there is none.
-std::string NewestReceivedFile(Globals& g, const std::string& code) {
-  std::string newest;
-  for (int n = 99; n >= 1; --n) {
-    const std::string candidate = g.InboundDir + "\\QUOR" + IntToText(n) + "." + code;
-    if (!FileExists(g, candidate)) continue;
-    if (newest.empty()) {
-      newest = candidate;
-    } else {
-      g.Host.Files.Delete(candidate);
-    }
-  }
-  return newest;
-}
-
 // Adds player lines to this run's outbound score file, which starts with
 // the sender's header lines when this node reported nobody itself.
 void AddToOutboundScoreFile(Globals& g, const ScoreFile& from, const std::string& player_lines) {
@@ -109,7 +93,8 @@ void CollectDownlinkScores(Globals& g) {
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
-    const std::string received = NewestReceivedFile(g, entry.NodeCode);
+    const std::string received = TakeNewestNumbered(
+        g, [&](int n) { return g.InboundDir + "\\QUOR" + IntToText(n) + "." + entry.NodeCode; });
     if (!received.empty()) {
       TakeReceivedFile(g, received, stored_copy);
     } else if (FileExists(g, stored_copy)) {
