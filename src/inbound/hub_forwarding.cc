@@ -1,5 +1,9 @@
 #include "inbound/hub_forwarding.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
 #include "common/network_address.h"
@@ -10,29 +14,50 @@
 namespace quoribbs {
 namespace {
 
-void ForwardToDownlink(Globals& g, const DownlinkEntry& entry) {
+// What goes to every downlink, read once: each gets the same bytes.
+struct Forwarded {
+  std::optional<std::string> league;        // when a league score file came
+  std::optional<std::string> hall_of_fame;  // when a Hall of Fame file came
+};
+
+void ForwardToDownlink(Globals& g, const DownlinkEntry& entry, const Forwarded& files) {
   g.CurrentNodeId = entry.NodeCode;
   const NetworkAddress address = SplitNetworkAddress(entry.Address);
-  if (FileExists(g, g.ScoreSourceFile)) {
+  if (files.league) {
     // The hub's own run number names the copy; every record goes on, with no
-    // score filter.
+    // score filter. Made anew: never appended to an unsent copy.
     const std::string copy = DownlinkLeagueCopy(g, entry.NodeCode);
-    g.LocationCode = 59;
+    g.LocationCode = 60;
     g.FileAccessed = g.ScoreSourceFile;
-    CopyScoreRecords(g, g.ScoreSourceFile, copy, 60);
+    g.Host.Files.Replace(copy, *files.league);
     SendFileAttach(g, "Quorquest IBBS", copy, address.Zone, address.Net, address.Node, entry.Flavour);
   }
   const std::string hof_copy = DownlinkHofCopy(g, entry.NodeCode);
-  if (FileExists(g, g.LeagueHofPath)) {
-    g.LocationCode = 61;
+  if (files.hall_of_fame) {
+    g.LocationCode = 62;
     g.FileAccessed = g.LeagueHofPath;
-    CopyHofRecords(g, g.LeagueHofPath, hof_copy, 62);
+    g.Host.Files.Replace(hof_copy, *files.hall_of_fame);
   }
   // A copy left from an earlier run that the mailer has not taken yet is
   // offered again.
   if (FileExists(g, hof_copy)) {
     SendFileAttach(g, "Quorquest HOF File", hof_copy, address.Zone, address.Net, address.Node, entry.Flavour);
   }
+}
+
+Forwarded ReadForwardedFiles(Globals& g) {
+  Forwarded files;
+  if (FileExists(g, g.ScoreSourceFile)) {
+    g.LocationCode = 59;
+    g.FileAccessed = g.ScoreSourceFile;
+    files.league = ScoreRecordsText(g, g.ScoreSourceFile);
+  }
+  if (FileExists(g, g.LeagueHofPath)) {
+    g.LocationCode = 61;
+    g.FileAccessed = g.LeagueHofPath;
+    files.hall_of_fame = HofRecordsText(g, g.LeagueHofPath);
+  }
+  return files;
 }
 
 }  // namespace
@@ -47,7 +72,9 @@ void RunHubForwarding(Globals& g) {
   }
   g.LocationCode = 56;
   g.FileAccessed = g.HubConfigPath;
-  for (const DownlinkEntry& entry : ReadDownlinkList(g)) ForwardToDownlink(g, entry);
+  const std::vector<DownlinkEntry> downlinks = ReadDownlinkList(g);
+  const Forwarded files = ReadForwardedFiles(g);
+  for (const DownlinkEntry& entry : downlinks) ForwardToDownlink(g, entry, files);
   DeleteIfExists(g, g.LeagueHofPath);
   DeleteIfExists(g, g.ScoreSourceFile);
   ShowInboundComplete(g);

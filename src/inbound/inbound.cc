@@ -23,16 +23,14 @@ bool IsCoordinator(const Globals& g) { return g.NodeCode == "001"; }
 std::string ReceivedFile(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
 
 // Each record is read and written back through the record type, so that a
-// copy holds exactly one quoted record line per record read. The copy is
-// made anew and whole: never appended to a leftover, never half-written.
+// copy holds exactly one quoted record line per record read.
 template <typename Record>
-void CopyRecords(Globals& g, const std::string& from, const std::string& to, Record (*read)(FieldReader&),
-                 std::string (*line)(const Record&), std::int16_t write_location) {
-  FieldReader file(g.Host.Files.Read(from));
-  std::string copy;
-  while (!file.AtEnd()) copy += line(read(file));
-  g.LocationCode = write_location;
-  g.Host.Files.Replace(to, copy);
+std::string RecordsText(Globals& g, const std::string& path, Record (*read)(FieldReader&),
+                        std::string (*line)(const Record&)) {
+  FieldReader file(g.Host.Files.Read(path));
+  std::string text;
+  while (!file.AtEnd()) text += line(read(file));
+  return text;
 }
 
 void ChooseHofSource(Globals& g, bool has_downlinks) {
@@ -72,12 +70,26 @@ void FindNewestLeagueFile(Globals& g) {
   if (g.ScoreSourceFile.empty()) g.ScoreSourceFile = received(1);  // names the absent file
 }
 
+std::string HofRecordsText(Globals& g, const std::string& path) {
+  return RecordsText<HofRecord>(g, path, ReadHofRecord, HofLine);
+}
+
+std::string ScoreRecordsText(Globals& g, const std::string& path) {
+  return RecordsText<LeagueScoreRecord>(g, path, ReadLeagueScoreRecord, LeagueScoreLine);
+}
+
+// The copy is made anew and whole: never appended to a leftover, never
+// half-written.
 void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {
-  CopyRecords<HofRecord>(g, from, to, ReadHofRecord, HofLine, write_location);
+  const std::string text = HofRecordsText(g, from);
+  g.LocationCode = write_location;
+  g.Host.Files.Replace(to, text);
 }
 
 void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {
-  CopyRecords<LeagueScoreRecord>(g, from, to, ReadLeagueScoreRecord, LeagueScoreLine, write_location);
+  const std::string text = ScoreRecordsText(g, from);
+  g.LocationCode = write_location;
+  g.Host.Files.Replace(to, text);
 }
 
 void ShowInboundComplete(Globals& g) {

@@ -13,6 +13,10 @@ void RunInbound(Globals& g);
 /// node as ScoreSourceFile and deletes the others.
 void FindNewestLeagueFile(Globals& g);
 
+/// Every record of a file, each as one quoted record line.
+std::string HofRecordsText(Globals& g, const std::string& path);
+std::string ScoreRecordsText(Globals& g, const std::string& path);
+
 /// Copy every record of one file into another, made anew, as quoted record
 /// lines. LocationCode is set to write_location once the records are read.
 void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location);
