@@ -39,7 +39,11 @@ class FakeConsole : public Console {
   const std::string& Transcript() const { return transcript_; }
   const std::string& Errors() const { return errors_; }
   /// Forgets what was shown, for tables whose rows each start afresh.
-  void Forget() { screen_.clear(), transcript_.clear(), errors_.clear(); }
+  void Forget() {
+    screen_.clear();
+    transcript_.clear();
+    errors_.clear();
+  }
 
  private:
   std::deque<std::string> answers_;
