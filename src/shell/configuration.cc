@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::size_t kRunRecordSize = 4;
 
+// Location codes of their own, which no other operation uses, for the run
+// record and the coordinator's clean-up: reported under the code of the last
+// file read, a failure there would send the sysop to the wrong file.
+constexpr std::int16_t kRunRecordLocation = 24;
+constexpr std::int16_t kCoordinatorCleanUpLocation = 25;
+
 // The configuration file's fields, read with the error trap pointed at the
 // file; or, when it is missing, nothing, after telling the operator.
 std::optional<FieldReader> ReadConfigFile(Globals& g, const std::string& path, std::int16_t location,
@@ -103,6 +109,9 @@ void DeriveIdentity(Globals& g) {
 
 void AdvanceRunSequence(Globals& g) {
   g.RunRecordPath = ProgramDirectory(g) + "lstibbs.dat";
+  // A failure here is the run record's, not the last configuration file's.
+  g.LocationCode = kRunRecordLocation;
+  g.FileAccessed = g.RunRecordPath;
   if (FileExists(g, g.RunRecordPath)) {
     const std::string old_bytes = g.Host.Files.Read(g.RunRecordPath);
     RunRecord record = DecodeRunRecord(old_bytes);
@@ -126,6 +135,8 @@ void BuildWorkFileNames(Globals& g) {
     // the previous run here. Run 1 follows run 99.
     const std::int16_t previous = g.RunSequence == 1 ? 99 : static_cast<std::int16_t>(g.RunSequence - 1);
     const std::string previous_path = ScoreFilePath(g, previous);
+    g.LocationCode = kCoordinatorCleanUpLocation;
+    g.FileAccessed = previous_path;
     DeleteIfExists(g, previous_path);
   }
   g.LastHighPath = dir + "lasthigh.net";
@@ -151,6 +162,10 @@ bool CheckDailyRun(Globals& g) {
 std::optional<ExitStatus> LoadConfiguration(Globals& g) {
   if (!LoadNodeConfig(g)) return ExitStatus::kCouldNotStart;
   if (!LoadGameConfig(g)) return ExitStatus::kCouldNotStart;
+  // The identity is made of ibbs.cfg's fields: a value that cannot be split
+  // is reported as that file's, not as the game configuration read last.
+  g.LocationCode = 1;
+  g.FileAccessed = g.NodeConfigPath;
   DeriveIdentity(g);
   AdvanceRunSequence(g);
   BuildWorkFileNames(g);

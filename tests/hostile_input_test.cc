@@ -1,0 +1,413 @@
+// What each reader of a file written by another system or program does with
+// a damaged one. Every row ends either as the same run as a well-formed file
+// would give, or in the error trap: status 1, one log entry naming the error,
+// the location and the file, and every state file as it was.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/error_trap.h"
+#include "support/command_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+const std::string kMegabyte(1 << 20, 'M');
+const std::string kBeyond32Bits = "4294967296";
+
+enum class Node { kLeaf, kHub };
+enum class Shape {
+  kFile,           // the bytes, under the name the program spells
+  kOtherCase,      // the bytes, under that name in the other case
+  kDirectory,      // a directory where the file should be
+};
+
+struct Reader {
+  Node node;
+  std::string file;      // relative to the program's directory, "/" separated
+  std::string accessed;  // what the log names, after the program's directory
+  std::string node_id;   // what the log names as the node
+  // Files a failing run may leave changed besides the run record and the
+  // log: the work of the steps before the failing one.
+  std::set<std::string> earlier_work;
+};
+
+struct Row {
+  const char* reason;
+  std::string bytes;
+  // A run that reads normally must leave what a run on this file leaves;
+  // nullopt: what a run without the file leaves.
+  std::optional<std::string> same_as;
+  std::int16_t error = 0;  // 0: the run reads the file normally
+  std::int16_t location = 0;
+  Shape shape = Shape::kFile;
+  std::set<std::string> earlier_work = {};  // besides the reader's
+};
+
+// The text with its "@" made a NUL byte.
+std::string WithNul(std::string text) {
+  for (char& c : text) {
+    if (c == '@') c = '\0';
+  }
+  return text;
+}
+
+std::string OtherCase(const std::string& path) {
+  const std::size_t name = path.find_last_of('/') + 1;
+  std::string result = path;
+  for (std::size_t i = name; i < result.size(); ++i) {
+    char& c = result[i];
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return result;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Node 002 (or hub 005 with downlink 012) on the second day of a month, in
+// the days when the Hall of Fame winners travel up, with last month's
+// bulletins in place.
+class HostileInputTest : public testing::CommandTest {
+ protected:
+  static constexpr const char* kDate = "03-02-1997";
+
+  static std::vector<std::string> NodeConfig(Node node, const std::string& dir) {
+    return {node == Node::kHub ? "QUOR005" : "QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD",
+            dir + "/netmail", dir + "/inbound", "Baltimore MD", "Y"};
+  }
+  static std::string GameConfig() { return "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n"; }
+  static std::string HubList() { return "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"\r\n"; }
+  static std::string GameScores() {
+    return "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Hal\",30,0,0,\"\"\r\n";
+  }
+  static std::string DownlinkScores() {
+    return "\"10\"\r\n\"5\"\r\n\"Eve\",20,\"Twelve\",\"Far MD\"\r\n\"Tom\",40,\"Twelve\",\"Far MD\"\r\n";
+  }
+  static std::string League() {
+    return "\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r\n\"Bob\",7,\"Other\",\"Far\"\r\n";
+  }
+  static std::string Hof() { return "\"2/1997\",\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r\n"; }
+  static std::string DownlinkWinner() { return "\"Eve\",20,\"Twelve\",\"Far MD\"\r\n"; }
+
+  // Every file a run reads, well-formed; then the row's file in its place.
+  void Prepare(const Reader& reader, const std::optional<std::string>& bytes, Shape shape) {
+    ClearHostDirectory();
+    console_.Forget();
+    clock_.date = kDate;
+    std::map<std::string, std::string> files = {
+        {"ibbs.cfg", CrLfLines(NodeConfig(reader.node, dir_))},
+        {"qquor.cfg", GameConfig()},
+        {"lstibbs.dat", RunRecordBytes(1, 6)},
+        {"qqibbs.lst", "\"03-01-1997\"\r\n"},
+        {"qqibbs.sco", GameScores()},
+        {"quoribbs.ANS", "last week's scores"},
+        {"IBBSHOF.ANS", "last month's hall of fame"},
+    };
+    if (reader.node == Node::kHub) {
+      files["ibbshub.cfg"] = HubList();
+      files["inbound/QUOR2.012"] = DownlinkScores();
+      files["inbound/qibbshof.012"] = DownlinkWinner();
+      files["ibbs/quor.012"] = "\"10\"\r\n\"5\"\r\n\"Old\",1,\"Twelve\",\"Far MD\"\r\n";
+    } else {
+      files["inbound/QQ7002.DAT"] = League();
+      files["inbound/QHOF002.DAT"] = Hof();
+    }
+    files.erase(reader.file);
+    for (const auto& [name, content] : files) WriteHostFile(name, content);
+    MakeHostDirectory("netmail");
+    MakeHostDirectory("inbound");
+    MakeHostDirectory("ibbs");
+    if (shape == Shape::kDirectory) {
+      MakeHostDirectory(reader.file);
+    } else if (bytes) {
+      WriteHostFile(shape == Shape::kOtherCase ? OtherCase(reader.file) : reader.file, *bytes);
+    }
+  }
+
+  // Every regular file and its content, by name without regard to case, as
+  // the program finds them.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().lexically_relative(dir_).string();
+      files[Lower(name)] = ReadHostFile(name);
+    }
+    return files;
+  }
+
+  std::string LogEntry(const Reader& reader, const Row& row) const {
+    return std::string(74, '-') + "\r\n" + kDate + " 14:02:33 " + ErrorMessageText(row.error) + " LOC: " +
+           (row.location >= 0 ? " " : "") + std::to_string(row.location) + "\r\n          Node ID: " + reader.node_id +
+           " File Accessed: " + dir_ + "/" + reader.accessed + "\r\n";
+  }
+
+  void Check(const Reader& reader, const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(reader.file + ": " + row.reason);
+      if (row.error == 0) {
+        Prepare(reader, row.same_as, Shape::kFile);
+        const ExitStatus expected_status = RunCommand({"BOTH"});
+        std::map<std::string, std::string> expected = Snapshot();
+        Prepare(reader, row.bytes, row.shape);
+        EXPECT_EQ(expected_status, RunCommand({"BOTH"}));
+        EXPECT_NE(ExitStatus::kErrorTrap, expected_status);
+        std::map<std::string, std::string> after = Snapshot();
+        // The file itself is the input, whatever its name or case.
+        expected.erase(Lower(reader.file));
+        after.erase(Lower(reader.file));
+        EXPECT_TRUE(expected == after) << Difference(expected, after);
+        continue;
+      }
+      Prepare(reader, row.bytes, row.shape);
+      std::map<std::string, std::string> before = Snapshot();
+      EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"BOTH"}));
+      std::map<std::string, std::string> after = Snapshot();
+      EXPECT_EQ(LogEntry(reader, row), after["quoribbs.log"]);
+      for (auto* files : {&before, &after}) {
+        files->erase("lstibbs.dat");
+        files->erase("quoribbs.log");
+        for (const std::string& name : reader.earlier_work) files->erase(Lower(name));
+        for (const std::string& name : row.earlier_work) files->erase(Lower(name));
+      }
+      EXPECT_TRUE(before == after) << Difference(before, after);
+    }
+  }
+
+  static std::string Difference(const std::map<std::string, std::string>& expected,
+                                const std::map<std::string, std::string>& actual) {
+    std::string text = "files that differ:";
+    std::set<std::string> names;
+    for (const auto& [name, content] : expected) names.insert(name);
+    for (const auto& [name, content] : actual) names.insert(name);
+    for (const std::string& name : names) {
+      const auto e = expected.find(name), a = actual.find(name);
+      if (e == expected.end() || a == actual.end() || e->second != a->second) text += " " + name;
+    }
+    return text;
+  }
+};
+
+TEST_F(HostileInputTest, NodeConfiguration) {
+  const Reader reader{Node::kLeaf, "ibbs.cfg", "ibbs.cfg", "N/A", {}};
+  std::vector<std::string> lines = NodeConfig(Node::kLeaf, dir_);
+  const std::string good = CrLfLines(lines);
+  auto with = [&](std::size_t index, const std::string& value) {
+    std::vector<std::string> changed = lines;
+    changed[index] = value;
+    return CrLfLines(changed);
+  };
+  std::string cr_only;
+  for (const std::string& line : lines) cr_only += line + "\r";
+  const std::vector<Row> rows = {
+      {"empty: the first field is past the end", "", {}, 62, 1},
+      {"cut after eight lines", CrLfLines({lines.begin(), lines.end() - 1}), {}, 62, 1},
+      {"an open quote runs to the end of its line", with(7, "\"Baltimore MD"), good},
+      {"a NUL is part of the location, and travels in the score file", with(7, WithNul("Balti@more")),
+       with(7, WithNul("Balti@more"))},
+      {"a location of a megabyte", with(7, kMegabyte), with(7, kMegabyte)},
+      {"a node number beyond 32 bits", with(1, "1:2000/" + kBeyond32Bits), {}, 6, 1},
+      {"CR alone ends a line", cr_only, good},
+      {"no line end after the last field", good.substr(0, good.size() - 2), good},
+      {"Ctrl-Z ends the file", good + "\x1A" + "QUOR009\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory is no configuration", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, GameConfiguration) {
+  const Reader reader{Node::kLeaf, "qquor.cfg", "qquor.cfg", "N/A", {}};
+  const std::string good = GameConfig();
+  const std::vector<Row> rows = {
+      {"empty", "", {}, 62, 2},
+      {"cut after the first header", "\"The Castle\",1,2,3,4,\"10\"\r\n", {}, 62, 2},
+      {"an open quote runs to the end of its line", "\"The Castle\",1,2,3,4,\"10\",\"5\r\n", good},
+      {"a NUL is part of the BBS name", WithNul("\"The@Castle\",1,2,3,4,\"10\",\"5\"\r\n"),
+       WithNul("\"The@Castle\",1,2,3,4,\"10\",\"5\"\r\n")},
+      {"a BBS name of a megabyte", "\"" + kMegabyte + "\",1,2,3,4,\"10\",\"5\"\r\n",
+       "\"" + kMegabyte + "\",1,2,3,4,\"10\",\"5\"\r\n"},
+      {"the unused fields are never numbers", "\"The Castle\"," + kBeyond32Bits + ",2,3,4,\"10\",\"5\"\r\n", good},
+      {"CR alone ends a line", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r", good},
+      {"no line end after the last field", "\"The Castle\",1,2,3,4,\"10\",\"5\"", good},
+      {"Ctrl-Z ends the file", "\"The Castle\",1,2,3,4,\"10\",\"5\"\x1A\",\"junk\"", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory is no configuration", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, RunRecord) {
+  // A binary record: no fields, no line ends; a short one reads as zeros
+  // and bytes beyond the four are kept.
+  const Reader reader{Node::kLeaf, "lstibbs.dat", "lstibbs.dat", "N/A", {}};
+  const std::vector<Row> rows = {
+      {"empty: run 0, so the cycle starts again at 1", "", RunRecordBytes(0, 0)},
+      {"the day alone", RunRecordBytes(1, 0).substr(0, 2), RunRecordBytes(1, 0)},
+      {"a Ctrl-Z byte is run 26", RunRecordBytes(1, 0x1A), RunRecordBytes(1, 0x1A)},
+      {"a megabyte after the record is kept", RunRecordBytes(1, 6) + kMegabyte, RunRecordBytes(1, 6) + kMegabyte},
+      {"found whatever the case of its name", RunRecordBytes(1, 6), RunRecordBytes(1, 6), 0, 0, Shape::kOtherCase},
+      {"a directory cannot be replaced", "", {}, 75, 24, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, GameScoreFile) {
+  const Reader reader{Node::kLeaf, "qqibbs.sco", "qqibbs.sco", "N/A", {}};
+  const std::string summaries = "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n";
+  const std::string good = GameScores();
+  const std::vector<Row> rows = {
+      {"empty: no summary records", "", {}, 62, 9},
+      {"a player cut short", summaries + "\"Hal\",30,0\r\n", {}, 62, 9},
+      {"an open quote runs to the end of its line", summaries + "\"Hal\",30,0,0,\"\r\n", good},
+      {"a NUL is part of the name", summaries + WithNul("\"H@l\",30,0,0,\"\"\r\n"),
+       summaries + WithNul("\"H@l\",30,0,0,\"\"\r\n")},
+      {"a name of a megabyte", summaries + "\"" + kMegabyte + "\",30,0,0,\"\"\r\n",
+       summaries + "\"" + kMegabyte + "\",30,0,0,\"\"\r\n"},
+      {"a score beyond 32 bits", summaries + "\"Hal\"," + kBeyond32Bits + ",0,0,\"\"\r\n", {}, 6, 9},
+      {"CR alone ends a line", "\"Last Month\",0,0,0,\"\"\r\"All Time\",0,0,0,\"\"\r\"Hal\",30,0,0,\"\"\r", good},
+      {"no line end after the last field", good.substr(0, good.size() - 2), good},
+      {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,0,0,\"\"\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory is no score file", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, DownlinkList) {
+  const Reader reader{Node::kHub, "ibbshub.cfg", "ibbshub.cfg", "012", {"QUOR7.005"}};
+  const std::string good = HubList();
+  const std::vector<Row> rows = {
+      {"empty: no downlinks", "", std::string()},
+      {"an entry cut short", "\"012\",\"1:500/12\"\r\n", {}, 62, 13},
+      {"an open quote runs to the end of its line", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\r\n", good},
+      {"a NUL is part of the BBS name", WithNul("\"012\",\"1:500/12\",\"Tw@lve\",\"AHOLD\"\r\n"),
+       WithNul("\"012\",\"1:500/12\",\"Tw@lve\",\"AHOLD\"\r\n")},
+      {"a BBS name of a megabyte", "\"012\",\"1:500/12\",\"" + kMegabyte + "\",\"AHOLD\"\r\n",
+       "\"012\",\"1:500/12\",\"" + kMegabyte + "\",\"AHOLD\"\r\n"},
+      // The address is first split when INBOUND forwards, after OUTBOUND has
+      // done its whole work.
+      {"a node number beyond 32 bits",
+       "\"012\",\"1:500/" + kBeyond32Bits + "\",\"Twelve\",\"AHOLD\"\r\n",
+       {},
+       6,
+       56,
+       Shape::kFile,
+       {"ibbs/quor.012", "inbound/QUOR2.012", "inbound/qibbshof.012", "qibbshof.005", "netmail/2.msg", "netmail/3.msg"}},
+      {"CR alone ends a line", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"\r", good},
+      {"no line end after the last field", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"", good},
+      {"Ctrl-Z ends the file", good + "\x1A\"013\",\"1:500/13\",\"X\",\"AHOLD\"\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory: no downlinks", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, DownlinkScoreFile) {
+  const Reader reader{Node::kHub, "inbound/QUOR2.012", "inbound\\QUOR2.012", "012",
+                      {"QUOR7.005", "qibbshof.005", "inbound/qibbshof.012"}};
+  const std::string headers = "\"10\"\r\n\"5\"\r\n";
+  const std::string good = DownlinkScores();
+  const std::string tom = "\"Tom\",40,\"Twelve\",\"Far MD\"";
+  const std::vector<Row> rows = {
+      {"empty: no play settings", "", {}, 62, 18},
+      {"a player cut short", headers + "\"Eve\",20,\"Twelve\"\r\n", {}, 62, 18},
+      {"an open quote runs to the end of its line", headers + "\"Eve\",20,\"Twelve\",\"Far MD\r\n" + tom + "\r\n",
+       good},
+      {"a NUL is part of the name", headers + WithNul("\"E@e\",20,\"Twelve\",\"Far MD\"\r\n"),
+       headers + WithNul("\"E@e\",20,\"Twelve\",\"Far MD\"\r\n")},
+      {"a name of a megabyte", headers + "\"" + kMegabyte + "\",20,\"Twelve\",\"Far MD\"\r\n",
+       headers + "\"" + kMegabyte + "\",20,\"Twelve\",\"Far MD\"\r\n"},
+      {"a score beyond 32 bits", headers + "\"Eve\"," + kBeyond32Bits + ",\"Twelve\",\"Far MD\"\r\n", {}, 6, 18},
+      {"CR alone ends a line", "\"10\"\r\"5\"\r\"Eve\",20,\"Twelve\",\"Far MD\"\r" + tom + "\r", good},
+      {"no line end after the last field", good.substr(0, good.size() - 2), good},
+      {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, DownlinkHallOfFameFile) {
+  const Reader reader{Node::kHub, "inbound/qibbshof.012", "inbound\\qibbshof.012", "012", {"QUOR7.005"}};
+  const std::string good = DownlinkWinner();
+  const std::vector<Row> rows = {
+      {"empty: no winner", "", std::string()},
+      {"a winner cut short", "\"Eve\",20,\"Twelve\"\r\n", {}, 62, 14},
+      {"an open quote runs to the end of its line", "\"Eve\",20,\"Twelve\",\"Far MD\r\n", good},
+      {"a NUL is part of the name", WithNul("\"E@e\",20,\"Twelve\",\"Far MD\"\r\n"),
+       WithNul("\"E@e\",20,\"Twelve\",\"Far MD\"\r\n")},
+      {"a name of a megabyte", "\"" + kMegabyte + "\",20,\"Twelve\",\"Far MD\"\r\n",
+       "\"" + kMegabyte + "\",20,\"Twelve\",\"Far MD\"\r\n"},
+      {"a score beyond 32 bits", "\"Eve\"," + kBeyond32Bits + ",\"Twelve\",\"Far MD\"\r\n", {}, 6, 14},
+      {"CR alone ends a line", "\"Eve\",20,\"Twelve\",\"Far MD\"\r", good},
+      {"no line end after the last field", good.substr(0, good.size() - 2), good},
+      {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, LeagueScoreFile) {
+  const Reader reader{Node::kLeaf, "inbound/QQ7002.DAT", "inbound\\QQ7002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg", "IBBSHOF.ANS"}};
+  const std::string good = League();
+  const std::string bob = "\"Bob\",7,\"Other\",\"Far\"";
+  const std::vector<Row> rows = {
+      {"empty: a bulletin without rows", "", std::string()},
+      {"a record cut short", "\"Ann\",50,\"The Castle\"\r\n", {}, 62, 53},
+      {"an open quote runs to the end of its line", "\"Ann\",50,\"The Castle\",\"Baltimore MD\r\n" + bob + "\r\n",
+       good},
+      {"a NUL is shown as a blank", WithNul("\"A@n\",50,\"The Castle\",\"Baltimore MD\"\r\n") + bob + "\r\n",
+       "\"A n\",50,\"The Castle\",\"Baltimore MD\"\r\n" + bob + "\r\n"},
+      {"a name of a megabyte is cut to its column", "\"" + kMegabyte + "\",50,\"The Castle\",\"Baltimore MD\"\r\n",
+       "\"" + kMegabyte.substr(0, 16) + "\",50,\"The Castle\",\"Baltimore MD\"\r\n"},
+      {"a score beyond 32 bits", "\"Ann\"," + kBeyond32Bits + ",\"The Castle\",\"Baltimore MD\"\r\n", {}, 6, 53},
+      {"CR alone ends a line", "\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r" + bob + "\r", good},
+      {"no line end after the last field", good.substr(0, good.size() - 2), good},
+      {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+TEST_F(HostileInputTest, HallOfFameFile) {
+  const Reader reader{Node::kLeaf, "inbound/QHOF002.DAT", "inbound\\QHOF002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg"}};
+  const std::string good = Hof();
+  const std::vector<Row> rows = {
+      {"empty: a bulletin without rows", "", std::string()},
+      {"a record cut short", "\"2/1997\",\"Ann\",50\r\n", {}, 62, 47},
+      {"an open quote runs to the end of its line", "\"2/1997\",\"Ann\",50,\"The Castle\",\"Baltimore MD\r\n", good},
+      {"a NUL is shown as a blank", WithNul("\"2/1997\",\"A@n\",50,\"The Castle\",\"Baltimore MD\"\r\n"),
+       "\"2/1997\",\"A n\",50,\"The Castle\",\"Baltimore MD\"\r\n"},
+      {"a name of a megabyte is cut to its column", "\"2/1997\",\"" + kMegabyte + "\",50,\"The Castle\",\"Baltimore MD\"\r\n",
+       "\"2/1997\",\"" + kMegabyte.substr(0, 16) + "\",50,\"The Castle\",\"Baltimore MD\"\r\n"},
+      {"a score beyond 32 bits", "\"2/1997\",\"Ann\"," + kBeyond32Bits + ",\"The Castle\",\"Baltimore MD\"\r\n", {}, 6, 47},
+      {"CR alone ends a line", "\"2/1997\",\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r", good},
+      {"no line end after the last field", good.substr(0, good.size() - 2), good},
+      {"Ctrl-Z ends the file", good + "\x1A\"3/1997\",\"Zed\",99,\"X\",\"Y\"\r\n", good},
+      {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+  };
+  Check(reader, rows);
+}
+
+}  // namespace
+}  // namespace quoribbs
