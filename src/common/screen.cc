@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/common_routines.h"
+
 namespace quoribbs {
 
 void ClearScreen(Globals& g) {
@@ -35,6 +37,12 @@ void ShowBanner(Globals& g, std::string_view title, std::string_view command_lin
   PrintLine(g, kMakerNotice);
   SetColour(g, colour::kBrightWhite);
   PrintLine(g, command_line);
+}
+
+void ShowProgressLine(Globals& g, std::string_view line, std::int16_t ticks) {
+  SetColour(g, colour::kLightCyan);
+  PrintLine(g, line);
+  DelayTicks(g, ticks);
 }
 
 void PrintAtColumn(Globals& g, int column, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "common/globals.h"
@@ -32,6 +33,9 @@ void PrintLine(Globals& g, std::string_view text = {});
 /// command's own line in bright white. Both lines are shown as given,
 /// leading blanks included.
 void ShowBanner(Globals& g, std::string_view title, std::string_view command_line);
+/// A batch command's progress line: light cyan, then a pause of about a
+/// second (18 ticks) unless the step asks for another.
+void ShowProgressLine(Globals& g, std::string_view line, std::int16_t ticks = 18);
 /// Fills with blanks up to the column (1 is the left edge) and shows text
 /// there; when the cursor is already past the column, text goes to that
 /// column of the next line.

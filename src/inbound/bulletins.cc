@@ -73,12 +73,6 @@ FieldReader ReadSource(Globals& g, const std::string& path, std::int16_t read_lo
   return source;
 }
 
-void ShowProgress(Globals& g, std::string_view line) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, line);
-  DelayTicks(g, 18);
-}
-
 }  // namespace
 
 std::string BulletinTimeText(const std::string& time_text) {
@@ -98,7 +92,7 @@ std::string ShownText(std::string_view text) {
 }
 
 void BuildScoreBulletin(Globals& g, const std::string& league_file) {
-  ShowProgress(g, "Updating Quorquest InterBBS Scores.......");
+  ShowProgressLine(g, "Updating Quorquest InterBBS Scores.......");
   FieldReader league = ReadSource(g, league_file, 52, 53);
   const std::string time_text = BulletinTimeText(g.Host.Time.TimeText());
   std::string bulletin = FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") +
@@ -117,7 +111,7 @@ void BuildScoreBulletin(Globals& g, const std::string& league_file) {
 }
 
 void BuildHofBulletin(Globals& g, const std::string& hof_file) {
-  ShowProgress(g, "Updating Hall of Fame Bulletin..............");
+  ShowProgressLine(g, "Updating Hall of Fame Bulletin..............");
   FieldReader hall_of_fame = ReadSource(g, hof_file, 46, 47);
   std::string bulletin = FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
                          "Quorquest HALL of FAME\r\n" + RuleLine();

@@ -63,9 +63,7 @@ Forwarded ReadForwardedFiles(Globals& g) {
 }  // namespace
 
 void RunHubForwarding(Globals& g) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Performing Regional Hub Functions............");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Performing Regional Hub Functions............");
   if (g.NodeCode == "001") {
     DeleteIfExists(g, g.ScoreSourceFile);
     return;

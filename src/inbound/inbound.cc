@@ -13,9 +13,7 @@ void ShowInboundBanner(Globals& g) {
   ShowBanner(g, "                          Quorquest InterBBS Utility v1.0wc",
              "                                     INBOUND");
   PrintLine(g, " ");
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Beginning Inbound Processing............ ");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Beginning Inbound Processing............ ");
 }
 
 bool IsCoordinator(const Globals& g) { return g.NodeCode == "001"; }
@@ -93,9 +91,7 @@ void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to
 }
 
 void ShowInboundComplete(Globals& g) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Quorquest Inbound Processing Complete...........");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Quorquest Inbound Processing Complete...........");
 }
 
 void RunInbound(Globals& g) {

@@ -138,9 +138,7 @@ void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame) {
 }
 
 void FinishOutbound(Globals& g) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Quorquest Outbound Complete.............");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Quorquest Outbound Complete.............");
 }
 
 void RunCoordinatorFunctions(Globals& g) {

@@ -65,9 +65,7 @@ void GatherDownlinkWinners(Globals& g, int day) {
 }  // namespace
 
 void CheckHallOfFame(Globals& g) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Checking for Hall of Fame Updates.............");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Checking for Hall of Fame Updates.............");
   const int day = TextToInt16(g.CurrentDay);
   if (FileExists(g, g.LastHighPath)) StartTheMonth(g, day);
   if (FileExists(g, g.HubConfigPath)) GatherDownlinkWinners(g, day);

@@ -8,9 +8,7 @@
 namespace quoribbs {
 
 void MailToHub(Globals& g) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Preparing Outbound Mail.............");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Preparing Outbound Mail.............");
   if (FileExists(g, g.OutboundScorePath)) {
     SendFileAttach(g, "Quorquest IBBS", g.OutboundScorePath, g.HubZone, g.HubNet, g.HubNode, g.HubFlavour);
   }

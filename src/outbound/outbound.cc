@@ -14,9 +14,7 @@ namespace {
 void ShowOutboundBanner(Globals& g) {
   ShowBanner(g, "                          Quorquest InterBBS Utility v1.0wc",
              "                                     OUTBOUND");
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Beginning Outbound Processing...........");
-  DelayTicks(g, 18);
+  ShowProgressLine(g, "Beginning Outbound Processing...........");
 }
 
 }  // namespace

@@ -101,9 +101,7 @@ void RollOverMonth(Globals& g) {
 }
 
 void BuildOutboundScoreFile(Globals& g) {
-  SetColour(g, colour::kLightCyan);
-  PrintLine(g, "Processing Score Files....................");
-  DelayTicks(g, 32);
+  ShowProgressLine(g, "Processing Score Files....................", 32);
 
   // This run's file always starts empty, whatever the mailer does with sent
   // files: one of the same name is an unsent one of 99 runs ago, and a hub
