@@ -104,6 +104,10 @@ bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_
 
 }  // namespace
 
+// Every operation names its file in its failure (a function-try-block
+// around it), so that the log can say which file failed whatever the
+// caller last noted.
+
 std::string PosixFileSystem::ResolveForUse(std::string_view name) {
   if (name.empty() || ContainsNul(name)) RaiseError(error::kBadFileName);
   return resolver_.Resolve(name);
@@ -121,7 +125,7 @@ bool PosixFileSystem::Exists(std::string_view name) {
   return false;
 }
 
-std::string PosixFileSystem::Read(std::string_view name) {
+std::string PosixFileSystem::Read(std::string_view name) try {
   const std::string host = ResolveForUse(name);
   FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
@@ -144,9 +148,12 @@ std::string PosixFileSystem::Read(std::string_view name) {
     content.append(buffer.data(), static_cast<std::size_t>(got));
   }
   return content;
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
 }
 
-void PosixFileSystem::Append(std::string_view name, std::string_view bytes) {
+void PosixFileSystem::Append(std::string_view name, std::string_view bytes) try {
   const std::string host = ResolveForUse(name);
   FileDescriptor file(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
@@ -161,9 +168,12 @@ void PosixFileSystem::Append(std::string_view name, std::string_view bytes) {
     RaiseHostError(failure);
   }
   if (const int failure = file.Close(); failure != 0) RaiseHostError(failure);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
 }
 
-void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) {
+void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) try {
   const std::string host = LinkTarget(ResolveForUse(name));
   const std::string dir = SplitHostPath(host).dir;
 
@@ -190,18 +200,24 @@ void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) {
   }
   SyncDirectory(dir);
   resolver_.NoteCreated(host, EntryKind::kFile);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
 }
 
-void PosixFileSystem::Delete(std::string_view name) {
+void PosixFileSystem::Delete(std::string_view name) try {
   const std::string host = ResolveForUse(name);
   if (::unlink(host.c_str()) != 0) {
     if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
     RaiseHostError(errno);
   }
   resolver_.NoteRemoved(host);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
 }
 
-void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
+void PosixFileSystem::Rename(std::string_view from, std::string_view to) try {
   const std::string host_from = ResolveForUse(from);
   const std::string host_to = ResolveForUse(to);
   struct stat info {};
@@ -224,15 +240,21 @@ void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   }
   resolver_.NoteRemoved(host_from);
   resolver_.NoteCreated(host_to, KindOf(moved_mode));
+} catch (TrapError& failure) {
+  failure.NameFile(failure.number() == error::kFileAlreadyExists ? to : from);
+  throw;
 }
 
-void PosixFileSystem::MakeDirectory(std::string_view name) {
+void PosixFileSystem::MakeDirectory(std::string_view name) try {
   const std::string host = ResolveForUse(name);
   if (::mkdir(host.c_str(), 0777) != 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
   resolver_.NoteCreated(host, EntryKind::kDirectory);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
 }
 
-void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) {
+void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) try {
   const std::string host = ResolveForUse(name);
   const std::string dir = SplitHostPath(host).dir;
   // The complete file is made under a temporary name and then linked to its
@@ -260,6 +282,9 @@ void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) {
   if (failure != 0) RaiseHostError(failure);
   SyncDirectory(dir);
   resolver_.NoteCreated(host, EntryKind::kFile);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
 }
 
 std::string PosixFileSystem::HostPath(std::string_view name) {

@@ -2,21 +2,28 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <string_view>
 
 namespace quoribbs {
 
-/// The one error-trap exception. It carries only the error number; where the
-/// failure happened is read from the process-wide values (LocationCode,
-/// FileAccessed, CurrentNodeId) that the caller set before the operation.
-/// Only StartUp catches it.
+/// The one error-trap exception. It carries the error number and, when a
+/// file operation failed, the name of the file; where the failure happened
+/// is read from the process-wide values (LocationCode, FileAccessed,
+/// CurrentNodeId) that the caller set before the operation. Only StartUp
+/// catches it.
 class TrapError : public std::exception {
  public:
   explicit TrapError(std::int16_t number) : number_(number) {}
   std::int16_t number() const { return number_; }
+  /// The file whose operation failed, or empty.
+  const std::string& file() const { return file_; }
+  void NameFile(std::string_view file) { file_ = file; }
   const char* what() const noexcept override { return "quoribbs error trap"; }
 
  private:
   std::int16_t number_;
+  std::string file_;
 };
 
 /// The error numbers the program's own operations raise.

@@ -161,6 +161,10 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
     g.CommandWord = ReadCommandWord(arguments);
     return DispatchCommand(g, g.CommandWord);
   } catch (const TrapError& failure) {
+    // The file whose operation failed is the one the sysop must look at,
+    // even where the step had noted another one (the file it was reading,
+    // while it wrote this one).
+    if (!failure.file().empty()) g.FileAccessed = failure.file();
     ErrorTrap(g, failure.number());
   } catch (const std::bad_alloc&) {
     ErrorTrap(g, error::kOutOfMemory);

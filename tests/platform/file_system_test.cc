@@ -147,6 +147,37 @@ TEST_F(FileSystemTest, FailuresRaiseTheDosErrorNumberAndChangeNothing) {
   EXPECT_EQ("other", ReadHostFile("other.txt"));
 }
 
+// The log names the file whose operation failed, so each failure carries
+// it: the source of a rename, or its target when that is what exists.
+TEST_F(FileSystemTest, EveryFailureNamesItsFile) {
+  WriteHostFile("data.txt", "data");
+  MakeHostDirectory("sub");
+  struct Case {
+    std::function<void(FileSystem&)> operation;
+    std::string file;
+  };
+  const Case kCases[] = {
+      {[&](FileSystem& f) { f.Read(DosName("missing.txt")); }, DosName("missing.txt")},
+      {[&](FileSystem& f) { f.Append(DosName("sub"), "x"); }, DosName("sub")},
+      {[&](FileSystem& f) { f.Replace(DosName("nodir\\new.txt"), "x"); }, DosName("nodir\\new.txt")},
+      {[&](FileSystem& f) { f.CreateNew(DosName("data.txt"), "x"); }, DosName("data.txt")},
+      {[&](FileSystem& f) { f.Delete(DosName("sub")); }, DosName("sub")},
+      {[&](FileSystem& f) { f.Rename(DosName("missing.txt"), DosName("new.txt")); }, DosName("missing.txt")},
+      {[&](FileSystem& f) { f.Rename(DosName("sub"), DosName("data.txt")); }, DosName("data.txt")},
+      {[&](FileSystem& f) { f.MakeDirectory(DosName("sub")); }, DosName("sub")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    PosixFileSystem files;
+    try {
+      c.operation(files);
+      ADD_FAILURE() << "no failure";
+    } catch (const TrapError& failure) {
+      EXPECT_EQ(c.file, failure.file());
+    }
+  }
+}
+
 TEST_F(FileSystemTest, ReadReturnsEveryByteUnchanged) {
   const std::string small("line\r\n\0\x1a\x80\xff" "end", 13);
   std::string large;

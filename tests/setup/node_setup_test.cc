@@ -142,12 +142,15 @@ TEST_F(NodeSetupTest, CompletesWhenTheWorkingDirectoryExists) {
   EXPECT_EQ((std::vector<std::string>{"IBBS/", "ibbs.cfg"}), ListHostFiles());
 }
 
+// The dialog has no location code of its own; the entry still names the
+// file that could not be written.
 TEST_F(NodeSetupTest, LogsAFailedWriteWithoutALocation) {
   MakeHostDirectory("ibbs.cfg");
   AnswerOrdinaryNode("h", "y");
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"SETUP"}));
-  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log").find("Path/File access error LOC:  0\r\n"
-                                                                  "          Node ID: N/A File Accessed: N/A\r\n"));
+  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
+                                   .find("Path/File access error LOC:  0\r\n"
+                                         "          Node ID: N/A File Accessed: " + HostPath("ibbs.cfg") + "\r\n"));
 }
 
 }  // namespace
