@@ -31,6 +31,15 @@ std::string RecordsText(Globals& g, const std::string& path, Record (*read)(Fiel
   return text;
 }
 
+// A hub takes a received file into its working directory and deletes the
+// working copy only once it has gone to every downlink. A copy still there
+// is one a failed run took in and did not pass on: with nothing newer
+// received it is the one to show and forward, or the downlinks would never
+// get it.
+void TakeLeftWorkingCopy(Globals& g, std::string& source, const std::string& working_copy) {
+  if (FileExists(g, working_copy)) source = working_copy;
+}
+
 void ChooseHofSource(Globals& g, bool has_downlinks) {
   g.HofSourceFile = ReceivedFile(g, "QHOF" + g.NodeCode + ".DAT");
   if (!has_downlinks) return;
@@ -38,7 +47,10 @@ void ChooseHofSource(Globals& g, bool has_downlinks) {
     g.HofSourceFile = ProgramDirectory(g) + "IBBS\\qibbshof.DAT";
     return;
   }
-  if (!FileExists(g, g.HofSourceFile)) return;
+  if (!FileExists(g, g.HofSourceFile)) {
+    TakeLeftWorkingCopy(g, g.HofSourceFile, g.LeagueHofPath);
+    return;
+  }
   g.LocationCode = 44;
   g.FileAccessed = g.HofSourceFile;
   CopyHofRecords(g, g.HofSourceFile, g.LeagueHofPath, 45);
@@ -52,7 +64,11 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
     return;
   }
   FindNewestLeagueFile(g);
-  if (!has_downlinks || !FileExists(g, g.ScoreSourceFile)) return;
+  if (!has_downlinks) return;
+  if (!FileExists(g, g.ScoreSourceFile)) {
+    TakeLeftWorkingCopy(g, g.ScoreSourceFile, g.LeagueScorePath);
+    return;
+  }
   g.LocationCode = 50;
   g.FileAccessed = g.ScoreSourceFile;
   CopyScoreRecords(g, g.ScoreSourceFile, g.LeagueScorePath, 51);

@@ -91,10 +91,25 @@ TEST_F(RunInboundTest, AHubWithoutAHallOfFameFileKeepsItsBulletin) {
   Configure("QUOR005");
   WriteHostFile("ibbshub.cfg", "");
   WriteHostFile("IBBSHOF.ANS", "last month's");
-  WriteHostFile("ibbs/qibbshof.dat", kHof);  // left by a run that failed
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
   EXPECT_EQ("last month's", ReadHostFile("IBBSHOF.ANS"));
   EXPECT_FALSE(HostFileExists("quoribbs.ANS"));
+}
+
+// A run that failed after taking the received files in left the working
+// copies; with nothing newer received, the next run shows and forwards them.
+TEST_F(RunInboundTest, AHubPassesOnTheWorkingCopiesAFailedRunLeft) {
+  Configure("QUOR005");
+  WriteHostFile("ibbshub.cfg", "\"012\",\"1:300/12\",\"Twelve\",\"AHOLD\"\r\n");
+  WriteHostFile("ibbs/quoribbs.dat", kLeague);
+  WriteHostFile("ibbs/qibbshof.dat", kHof);
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("\x1b[36mAnn "));
+  EXPECT_TRUE(HostFileExists("IBBSHOF.ANS"));
+  EXPECT_EQ(kLeague, ReadHostFile("ibbs/QQ1012.DAT"));
+  EXPECT_EQ(kHof, ReadHostFile("ibbs/QHOF012.DAT"));
+  EXPECT_FALSE(HostFileExists("ibbs/quoribbs.dat"));
+  EXPECT_FALSE(HostFileExists("ibbs/qibbshof.dat"));
 }
 
 TEST_F(RunInboundTest, TheCoordinatorBuildsFromItsOwnLeagueAndThenRemovesIt) {
