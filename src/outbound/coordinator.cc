@@ -117,12 +117,18 @@ void RollOverHallOfFame(Globals& g) {
   // The new month on top of the old ones, renamed over the Hall of Fame
   // file in one step: there is never a moment without one, and nothing of a
   // failed earlier rebuild can stand above the new record.
-  std::string hall_of_fame = HofLine(top);
+  const std::string top_line = HofLine(top);
+  std::string hall_of_fame = top_line;
   if (FileExists(g, g.LeagueHofPath)) {
     g.LocationCode = 38;
     g.FileAccessed = g.LeagueHofPath;
     FieldReader old(g.Host.Files.Read(g.LeagueHofPath));
-    while (!old.AtEnd()) hall_of_fame += HofLine(ReadHofRecord(old));
+    std::string old_lines;
+    while (!old.AtEnd()) old_lines += HofLine(ReadHofRecord(old));
+    // A run that failed after the rebuild, before it deleted the month's
+    // winners, left this month on top already: the run again sends the Hall
+    // of Fame on without crowning the month twice.
+    hall_of_fame = old_lines.starts_with(top_line) ? old_lines : top_line + old_lines;
     g.LocationCode = 39;
   } else {
     g.LocationCode = 40;

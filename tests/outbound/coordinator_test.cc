@@ -186,6 +186,19 @@ TEST_F(HofRollOverTest, PutsTheMonthsBestOnTopOnDayFour) {
   }
 }
 
+// A day-4 run that failed after the rebuild left the month on top and its
+// winners in place; the run again sends the Hall of Fame down and crowns
+// nobody twice.
+TEST_F(HofRollOverTest, CrownsTheMonthOnceWhenARunFailedAfterTheRebuild) {
+  ConfigureDay("04-04-1997", kWinners);
+  const std::string rebuilt = "\"3/1997\",\"Bob\",1200,\"Two\",\"There\"\r\n" + kOlderMonths;
+  WriteHostFile("ibbs/qibbshof.dat", rebuilt);
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(rebuilt, ReadHostFile("ibbs/qibbshof.dat"));
+  EXPECT_EQ(rebuilt, ReadHostFile("ibbs/QHOF003.DAT"));
+  EXPECT_FALSE(HostFileExists("qibbshof.001"));
+}
+
 TEST_F(HofRollOverTest, DoesNothingOnOtherDaysOrWithoutWinners) {
   struct Case {
     const char* date;
