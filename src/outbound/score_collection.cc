@@ -49,6 +49,25 @@ std::string SummaryLine(std::string_view label, const Best& best) {
   return QuotedRecordLine({label, 0, best.Score, 0, best.Name});
 }
 
+// The month's best goes to lasthigh.net, then the score file is cut to
+// the new summaries, then the date is noted; the same run takes lasthigh.net
+// into the Hall of Fame data. A run that failed just before noting the date
+// left lasthigh.net beside a score file holding nothing but summaries whose
+// "Last Month" is that very record: the month is closed, and closing it
+// again would find no players and crown nobody. `records` is at the start.
+bool MonthClosedAlready(Globals& g, FieldReader records, const Best& previous_month) {
+  if (!FileExists(g, g.LastHighPath)) return false;
+  ReadGameScoreRecord(records);
+  ReadGameScoreRecord(records);
+  if (!records.AtEnd()) return false;  // players: the score file was not cut yet
+  g.LocationCode = 5;
+  g.FileAccessed = g.LastHighPath;
+  const bool closed = g.Host.Files.Read(g.LastHighPath) == SummaryLine("Last Month", previous_month);
+  g.LocationCode = 4;
+  g.FileAccessed = g.GameScorePath;
+  return closed;
+}
+
 }  // namespace
 
 void RollOverMonth(Globals& g) {
@@ -80,6 +99,11 @@ void RollOverMonth(Globals& g) {
 
   g.LocationCode = 4;
   FieldReader records(game_scores);
+  if (MonthClosedAlready(g, records, previous_month)) {
+    g.LocationCode = 7;
+    g.Host.Files.Replace(g.ScoreListPath, QuotedRecordLine({today}));
+    return;
+  }
   Best month;
   while (!records.AtEnd()) {
     const GameScoreRecord record = ReadGameScoreRecord(records);

@@ -52,6 +52,43 @@ TEST_F(ScoreCollectionTest, ClosesTheMonthOnItsFirstRun) {
   }
 }
 
+// A run can fail after the score file was cut to the new summaries and
+// before the date was noted. The run after it must see that the month is
+// closed, keep its best, and only note the date.
+TEST_F(ScoreCollectionTest, ClosesAMonthOnceWhenARunFailedBeforeNotingTheDate) {
+  const std::string bob = "\"Last Month\",0,75,0,\"Bob\"\r\n";
+  struct Case {
+    std::string last_high;  // empty: none
+    std::vector<std::string> players;
+    std::string want_month;  // the "Last Month" record after the run
+    const char* why;
+  };
+  const Case kCases[] = {
+      {bob, {}, bob, "the failed run's close stands"},
+      {"", {}, "\"Last Month\",0,0,0,\"\"\r\n", "without lasthigh.net nobody played: an empty month"},
+      {bob, {"\"Ann\",40,1,2,\"x\""}, "\"Last Month\",0,40,0,\"Ann\"\r\n",
+       "with players in the file the month was not closed yet"},
+      {"\"Last Month\",0,60,0,\"Cy\"\r\n", {}, "\"Last Month\",0,0,0,\"\"\r\n",
+       "a lasthigh.net of another month's best is no sign"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    Configure();
+    WriteGameScores("75,0,\"Bob\"", "100,0,\"Ever\"", c.players);
+    WriteHostFile("qqibbs.lst", "\"02-27-1997\"\r\n");
+    if (!c.last_high.empty()) WriteHostFile("lasthigh.net", c.last_high);
+    Globals g = NewGlobals();
+    g.ScoreListPath = HostPath("qqibbs.lst");
+    g.GameScorePath = HostPath("qqibbs.sco");
+    g.LastHighPath = HostPath("lasthigh.net");
+    RollOverMonth(g);
+    EXPECT_EQ(c.want_month + "\"All Time\",0,100,0,\"Ever\"\r\n", ReadHostFile("qqibbs.sco"));
+    EXPECT_EQ(c.want_month, ReadHostFile("lasthigh.net"));
+    EXPECT_EQ("\"03-15-1997\"\r\n", ReadHostFile("qqibbs.lst"));
+  }
+}
+
 TEST_F(ScoreCollectionTest, ClosesNoMonthOtherwise) {
   struct Case {
     std::string date_file;  // empty: none
