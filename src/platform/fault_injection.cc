@@ -1,0 +1,90 @@
+#include "platform/fault_injection.h"
+
+#include "platform/host_errors.h"
+#include "platform/trap_error.h"
+
+namespace quoribbs {
+
+void FaultInjectingFileSystem::FailOperation(std::int64_t ordinal, Fault fault, int host_errno) {
+  operations_ = 0;
+  failing_ = ordinal;
+  fault_ = fault;
+  host_errno_ = host_errno;
+  fired_ = false;
+  power_off_ = false;
+}
+
+void FaultInjectingFileSystem::Count(Operation operation, std::string_view name) {
+  // After the power is gone nothing reaches the disk any more.
+  if (power_off_) throw PowerCut{};
+  if (++operations_ != failing_) return;
+  fired_ = true;
+  failed_operation_ = operation;
+  failed_name_ = name;
+  if (fault_ == Fault::kPowerCut) {
+    power_off_ = true;
+    throw PowerCut{};
+  }
+  TrapError failure(ErrorNumberOfHostError(host_errno_));
+  failure.NameFile(name);
+  throw failure;
+}
+
+void FaultInjectingFileSystem::Completed(Operation operation, std::string_view name, std::string_view to) {
+  if (after_operation) after_operation(operation, name, to);
+}
+
+bool FaultInjectingFileSystem::Exists(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->Exists(name);
+}
+
+std::string FaultInjectingFileSystem::Read(std::string_view name) {
+  Count(Operation::kRead, name);
+  std::string content = real_->Read(name);
+  Completed(Operation::kRead, name);
+  return content;
+}
+
+void FaultInjectingFileSystem::Append(std::string_view name, std::string_view bytes) {
+  Count(Operation::kAppend, name);
+  real_->Append(name, bytes);
+  Completed(Operation::kAppend, name);
+}
+
+void FaultInjectingFileSystem::Replace(std::string_view name, std::string_view bytes) {
+  Count(Operation::kReplace, name);
+  real_->Replace(name, bytes);
+  Completed(Operation::kReplace, name);
+}
+
+void FaultInjectingFileSystem::CreateNew(std::string_view name, std::string_view bytes) {
+  Count(Operation::kCreateNew, name);
+  real_->CreateNew(name, bytes);
+  Completed(Operation::kCreateNew, name);
+}
+
+void FaultInjectingFileSystem::Delete(std::string_view name) {
+  Count(Operation::kDelete, name);
+  real_->Delete(name);
+  Completed(Operation::kDelete, name);
+}
+
+void FaultInjectingFileSystem::Rename(std::string_view from, std::string_view to) {
+  Count(Operation::kRename, from);
+  real_->Rename(from, to);
+  Completed(Operation::kRename, from, to);
+}
+
+void FaultInjectingFileSystem::MakeDirectory(std::string_view name) {
+  Count(Operation::kMakeDirectory, name);
+  real_->MakeDirectory(name);
+  Completed(Operation::kMakeDirectory, name);
+}
+
+std::string FaultInjectingFileSystem::HostPath(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->HostPath(name);
+}
+
+}  // namespace quoribbs
