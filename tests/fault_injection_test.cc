@@ -3,7 +3,7 @@
 // reported, and be mended by running the failed command again.
 //
 // The league plays March, then the first days of April and the fourth, with
-// BOTH on every node every day. A reference pass counts the file operations
+// BOTH on every node every day; one leaf's mailer keeps the files it sends. A reference pass counts the file operations
 // of every run and records every state each file goes through. Then, for
 // every operation k, the run holding k starts again from the files it found
 // in the reference pass and operation k fails. Right after, every file must
@@ -104,6 +104,9 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
   // The league without faults, recording what each run did.
   void PlayReference() {
     SetUpLeague();
+    // One leaf's mailer keeps what it sends, as most do today, so that its
+    // node works once a day: a failed run must not use up the day.
+    KeepSentFiles(kLeaf12);
     RecordedRun* current = nullptr;
     faults_.after_operation = [&](FaultInjectingFileSystem::Operation operation, std::string_view name,
                                   std::string_view to) {

@@ -150,13 +150,18 @@ void BuildWorkFileNames(Globals& g) {
 
 bool CheckDailyRun(Globals& g) {
   if (!FileExists(g, g.RunRecordPath)) return true;
+  const RunRecord record = DecodeRunRecord(g.Host.Files.Read(g.RunRecordPath));
+  return record.LastRunDay != TextToInt16(g.CurrentDay);
+}
+
+void NoteDailyRun(Globals& g) {
+  if (g.KfsSupported != "N") return;
+  g.LocationCode = kRunRecordLocation;
+  g.FileAccessed = g.RunRecordPath;
   const std::string old_bytes = g.Host.Files.Read(g.RunRecordPath);
   RunRecord record = DecodeRunRecord(old_bytes);
-  const std::int16_t today = TextToInt16(g.CurrentDay);
-  if (record.LastRunDay == today) return false;
-  record.LastRunDay = today;
+  record.LastRunDay = TextToInt16(g.CurrentDay);
   g.Host.Files.Replace(g.RunRecordPath, EncodeRunRecord(record, old_bytes));
-  return true;
 }
 
 std::optional<ExitStatus> LoadConfiguration(Globals& g) {

@@ -18,13 +18,18 @@ std::optional<ExitStatus> LoadConfiguration(Globals& g);
 
 /// Each step of LoadConfiguration. The two loaders return false when their
 /// file is missing, after telling the operator; CheckDailyRun returns false
-/// when the program already ran today.
+/// when a run already finished today.
 bool LoadNodeConfig(Globals& g);
 bool LoadGameConfig(Globals& g);
 void DeriveIdentity(Globals& g);
 void AdvanceRunSequence(Globals& g);
 void BuildWorkFileNames(Globals& g);
 bool CheckDailyRun(Globals& g);
+
+/// Notes today in the run record once a command has done its work, when the
+/// mailer keeps sent files. Only a run that finished counts as the day's: a
+/// run that failed, or was cut off, may be run again the same day.
+void NoteDailyRun(Globals& g);
 
 /// lstibbs.dat: one record of two 16-bit little-endian words.
 struct RunRecord {

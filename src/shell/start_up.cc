@@ -138,6 +138,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       command.run(g);
+      NoteDailyRun(g);
       return ExitStatus::kDone;
     }
   }

@@ -191,6 +191,28 @@ TEST_F(ConfigurationTest, RunsOnceADayWhenTheMailerKeepsSentFiles) {
   EXPECT_EQ(RunRecordBytes(16, 4), ReadHostFile("lstibbs.dat"));
 }
 
+// Only a run that finished is the day's: after a failure, or a mistyped
+// word, the sysop can run the command again at once.
+TEST_F(ConfigurationTest, OnlyARunThatFinishedUsesUpTheDay) {
+  std::vector<std::string> config = kLeafConfig;
+  config[5] = HostPath("netmail");  // not made yet: the mail to the hub fails
+  config[8] = "N";
+  Configure(config);
+  WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(RunRecordBytes(0, 1), ReadHostFile("lstibbs.dat"));
+  EXPECT_EQ(ExitStatus::kCouldNotStart, RunCommand({"OUTBOND"}));
+  EXPECT_EQ(RunRecordBytes(0, 2), ReadHostFile("lstibbs.dat"));
+
+  MakeHostDirectory("netmail");
+  console_.Forget();
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("OUTBOUND"));
+  EXPECT_TRUE(HostFileExists("netmail/2.msg"));
+  EXPECT_EQ(RunRecordBytes(15, 3), ReadHostFile("lstibbs.dat"));
+}
+
 TEST_F(ConfigurationTest, RunsEveryTimeWhenTheMailerDeletesSentFiles) {
   ConfigureKfs("Y");
   WriteHostFile("lstibbs.dat", RunRecordBytes(15, 3));

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,8 +86,9 @@ class LeagueTest : public CommandTest {
   // The mailer's work after a run of `from`: every message in its netmail
   // directory goes to the node its INTL line names, the attached file moves
   // into that node's inbound directory under its own name, and the message
-  // and (kill-file-sent) the sender's file are gone. Returns what was sent,
-  // as "file to address", in message-number order.
+  // and (kill-file-sent) the sender's file are gone, unless the sender's
+  // mailer keeps sent files: then a copy goes. Returns what was sent, as
+  // "file to address", in message-number order.
   std::vector<std::string> Deliver(const Node& from) {
     const std::filesystem::path netmail = HostPath(from.dir + "/netmail");
     std::vector<std::pair<int, std::filesystem::path>> messages;
@@ -127,7 +129,12 @@ class LeagueTest : public CommandTest {
       EXPECT_TRUE(std::filesystem::is_regular_file(attached)) << subject;
       if (to != nullptr && std::filesystem::is_regular_file(attached)) {
         carried_[attached.filename().string()] = ReadHostFile(attached.lexically_relative(dir_).string());
-        std::filesystem::rename(attached, HostPath(to->dir + "/inbound/") + attached.filename().string());
+        const std::string delivered = HostPath(to->dir + "/inbound/") + attached.filename().string();
+        if (keeps_sent_files_.contains(&from)) {
+          std::filesystem::copy_file(attached, delivered, std::filesystem::copy_options::overwrite_existing);
+        } else {
+          std::filesystem::rename(attached, delivered);
+        }
       }
       std::filesystem::remove(path);
       sent.push_back(attached.filename().string() + " to " + destination);
@@ -145,7 +152,17 @@ class LeagueTest : public CommandTest {
     return names;
   }
 
+  // Makes the node's mailer keep the files it sends, and its ibbs.cfg say
+  // so: the node then works once a day.
+  void KeepSentFiles(const Node& node) {
+    keeps_sent_files_.insert(&node);
+    std::string config = ReadHostFile(node.dir + "/ibbs.cfg");
+    config.replace(config.size() - 3, 1, "N");
+    WriteHostFile(node.dir + "/ibbs.cfg", config);
+  }
+
   std::map<std::string, std::string> carried_;
+  std::set<const Node*> keeps_sent_files_;
 };
 
 }  // namespace quoribbs::testing
