@@ -1,5 +1,6 @@
-# Sourced by the build scripts: makes sure a compiler, CMake, GoogleTest and
-# Google Benchmark are there, installing them with apt-get where it may.
+# Sourced by the build scripts: makes sure a compiler, CMake, GoogleTest,
+# Google Benchmark and groff (the install test renders the manual page) are
+# there, installing them with apt-get where it may.
 
 EnsurePrerequisites() {
   local need=()
@@ -8,6 +9,7 @@ EnsurePrerequisites() {
   command -v cmake >/dev/null 2>&1 || need+=(cmake)
   [[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
   [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+  command -v groff >/dev/null 2>&1 || need+=(groff-base)
   ((${#need[@]} == 0)) && return 0
 
   local sudo=()
