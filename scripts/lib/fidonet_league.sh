@@ -102,14 +102,21 @@ LeaguePlayers() {
   } >"$(LeagueGameDir "$name")/qqibbs.sco"
 }
 
-# LeagueScores NAME PLAYER:SCORE ... — players who scored since the month
-# began, added to the score file as the game adds them.
+# LeagueScores NAME PLAYER:SCORE ... — scores made since the month began,
+# written into the score file as the game keeps it: a player's record
+# changes in place, a new player's record is added at the end.
 LeagueScores() {
-  local name=$1 player
+  local name=$1 player file
   shift
+  file="$(LeagueGameDir "$name")/qqibbs.sco"
   for player in "$@"; do
-    printf '"%s",%s,0,0,""\r\n' "${player%:*}" "${player##*:}"
-  done >>"$(LeagueGameDir "$name")/qqibbs.sco"
+    awk -v name="${player%:*}" -v score="${player##*:}" '
+      BEGIN { record = "\"" name "\"," score ",0,0,\"\"\r" }
+      index($0, "\"" name "\",") == 1 { print record; found = 1; next }
+      { print }
+      END { if (!found) print record }
+    ' "$file" >"$file.new" && mv "$file.new" "$file"
+  done
 }
 
 # The nodes that hub from NAME, in the order they were added.
