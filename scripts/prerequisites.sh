@@ -1,6 +1,32 @@
-# Sourced by the build scripts: makes sure a compiler, CMake, GoogleTest,
-# Google Benchmark and groff (the install test renders the manual page) are
-# there, installing them with apt-get where it may.
+# Sourced by the build scripts: EnsurePrerequisites makes sure a compiler,
+# CMake, GoogleTest, Google Benchmark and groff (the install test renders the
+# manual page) are there; EnsureLeagueTools does the same for the tools the
+# league over binkp plays with. Both install what is missing with apt-get
+# where they may, and otherwise name the packages and stop.
+
+# InstallPackages "what they are for" package...
+InstallPackages() {
+  local purpose=$1
+  shift
+  (($# == 0)) && return 0
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if command -v sudo >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "$purpose needs these packages: $*" >&2
+      echo "Install them, for example with: sudo apt-get install $*" >&2
+      exit 1
+    fi
+  fi
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "$purpose needs these packages: $* (no apt-get here to install them)" >&2
+    exit 1
+  fi
+  echo "Installing $* ..."
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
 
 EnsurePrerequisites() {
   local need=()
@@ -10,23 +36,27 @@ EnsurePrerequisites() {
   [[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
   [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
   command -v groff >/dev/null 2>&1 || need+=(groff-base)
-  ((${#need[@]} == 0)) && return 0
-
-  local sudo=()
-  if [[ $(id -u) -ne 0 ]]; then
-    if command -v sudo >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
-      sudo=(sudo)
-    else
-      echo "quoribbs needs these packages to build: ${need[*]}" >&2
-      echo "Install them, for example with: sudo apt-get install ${need[*]}" >&2
-      exit 1
-    fi
-  fi
-  if ! command -v apt-get >/dev/null 2>&1; then
-    echo "quoribbs needs these packages to build: ${need[*]} (no apt-get here to install them)" >&2
-    exit 1
-  fi
-  echo "Installing ${need[*]} ..."
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+  InstallPackages "building quoribbs" "${need[@]}"
 }
+
+# crashmail (the tosser), binkd (the mailer), faketime (the league's dates,
+# for quoribbs only) and ansilove (bulletins to pictures), for
+# tests/fidonet and scripts/demo.sh.
+EnsureLeagueTools() {
+  local need=() tool
+  for tool in crashmail binkd faketime ansilove; do
+    command -v "$tool" >/dev/null 2>&1 || need+=("$tool")
+  done
+  InstallPackages "the league over binkp" "${need[@]}"
+}
+
+# Run rather than sourced: bash scripts/prerequisites.sh [--league-tools]
+# installs what the build needs and, with the option, the league's tools.
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  set -euo pipefail
+  case "${1:-}" in
+    "") EnsurePrerequisites ;;
+    --league-tools) EnsurePrerequisites && EnsureLeagueTools ;;
+    *) echo "usage: bash scripts/prerequisites.sh [--league-tools]" >&2 && exit 2 ;;
+  esac
+fi

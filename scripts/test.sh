@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds quoribbs and runs every test. With --sanitize, builds and runs them
-# under AddressSanitizer and UndefinedBehaviorSanitizer instead.
+# Builds quoribbs and runs every test, the league over crashmail and binkd
+# among them. With --sanitize, builds and runs them under AddressSanitizer
+# and UndefinedBehaviorSanitizer instead (all but that league).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/prerequisites.sh
@@ -11,6 +12,8 @@ options=()
 if [[ "${1:-}" == "--sanitize" ]]; then
   build=build-sanitize
   options=(-DQUORIBBS_SANITIZE=ON -DQUORIBBS_BENCHMARKS=OFF)
+else
+  EnsureLeagueTools  # the league over crashmail and binkd is one of the tests
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
