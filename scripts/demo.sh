@@ -76,8 +76,13 @@ LeagueConfigure
 LeagueStartMailers
 
 # Three months: the end of the first, days 1 to 4 and the end of the second,
-# days 1 to 4 of the third (the one we are in).
-month3=$(date +%Y-%m-01)
+# days 1 to 4 of the third (the one we are in; for the pictures a fixed one,
+# so that rendering them again gives the same files).
+if ((pictures)); then
+  month3=2026-12-01
+else
+  month3=$(date +%Y-%m-01)
+fi
 month2=$(date -d "$month3 -1 month" +%Y-%m)
 month1=$(date -d "$month3 -2 month" +%Y-%m)
 month3=${month3%-01}
