@@ -43,11 +43,18 @@ EnsurePrerequisites() {
 # for quoribbs only) and ansilove (bulletins to pictures), for
 # tests/fidonet and scripts/demo.sh.
 EnsureLeagueTools() {
-  local need=() tool
-  for tool in crashmail binkd faketime ansilove; do
-    command -v "$tool" >/dev/null 2>&1 || need+=("$tool")
-  done
+  local need
+  read -ra need <<<"$(MissingCommands crashmail binkd faketime ansilove)"
   InstallPackages "the league over binkp" "${need[@]}"
+}
+
+# The commands given that are not on the PATH, on one line.
+MissingCommands() {
+  local tool missing=()
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  echo "${missing[*]}"
 }
 
 # Run rather than sourced: bash scripts/prerequisites.sh [--league-tools]

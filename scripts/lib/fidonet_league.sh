@@ -40,15 +40,6 @@ LeagueSay() {
   echo "  $*"
 }
 
-# The tools a league needs that are not installed, on one line.
-LeagueMissingTools() {
-  local tool missing=()
-  for tool in crashmail binkd faketime; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
-  echo "${missing[*]}"
-}
-
 LeagueInit() {
   LEAGUE_DIR=$1
   LEAGUE_PROGRAM=$2

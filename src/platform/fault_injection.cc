@@ -14,12 +14,11 @@ void FaultInjectingFileSystem::FailOperation(std::int64_t ordinal, Fault fault, 
   power_off_ = false;
 }
 
-void FaultInjectingFileSystem::Count(Operation operation, std::string_view name) {
+void FaultInjectingFileSystem::Count(std::string_view name) {
   // After the power is gone nothing reaches the disk any more.
   if (power_off_) throw PowerCut{};
   if (++operations_ != failing_) return;
   fired_ = true;
-  failed_operation_ = operation;
   failed_name_ = name;
   if (fault_ == Fault::kPowerCut) {
     power_off_ = true;
@@ -40,44 +39,44 @@ bool FaultInjectingFileSystem::Exists(std::string_view name) {
 }
 
 std::string FaultInjectingFileSystem::Read(std::string_view name) {
-  Count(Operation::kRead, name);
+  Count(name);
   std::string content = real_->Read(name);
   Completed(Operation::kRead, name);
   return content;
 }
 
 void FaultInjectingFileSystem::Append(std::string_view name, std::string_view bytes) {
-  Count(Operation::kAppend, name);
+  Count(name);
   real_->Append(name, bytes);
   Completed(Operation::kAppend, name);
 }
 
 void FaultInjectingFileSystem::Replace(std::string_view name, std::string_view bytes) {
-  Count(Operation::kReplace, name);
+  Count(name);
   real_->Replace(name, bytes);
   Completed(Operation::kReplace, name);
 }
 
 void FaultInjectingFileSystem::CreateNew(std::string_view name, std::string_view bytes) {
-  Count(Operation::kCreateNew, name);
+  Count(name);
   real_->CreateNew(name, bytes);
   Completed(Operation::kCreateNew, name);
 }
 
 void FaultInjectingFileSystem::Delete(std::string_view name) {
-  Count(Operation::kDelete, name);
+  Count(name);
   real_->Delete(name);
   Completed(Operation::kDelete, name);
 }
 
 void FaultInjectingFileSystem::Rename(std::string_view from, std::string_view to) {
-  Count(Operation::kRename, from);
+  Count(from);
   real_->Rename(from, to);
   Completed(Operation::kRename, from, to);
 }
 
 void FaultInjectingFileSystem::MakeDirectory(std::string_view name) {
-  Count(Operation::kMakeDirectory, name);
+  Count(name);
   real_->MakeDirectory(name);
   Completed(Operation::kMakeDirectory, name);
 }

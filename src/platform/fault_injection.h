@@ -37,13 +37,11 @@ class FaultInjectingFileSystem : public FileSystem {
   /// How many operations have been asked for since FailOperation.
   std::int64_t operations() const { return operations_; }
   bool fired() const { return fired_; }
-  bool power_is_off() const { return power_off_; }
 
   /// Called after every operation that completed, with its kind and the
   /// name(s) it was given (`to` is empty but for Rename).
   std::function<void(Operation, std::string_view name, std::string_view to)> after_operation;
-  /// The operation that failed, for the test's report.
-  Operation failed_operation() const { return failed_operation_; }
+  /// The name the failed operation was given, for the test's report.
   const std::string& failed_name() const { return failed_name_; }
 
   bool Exists(std::string_view name) override;
@@ -58,7 +56,7 @@ class FaultInjectingFileSystem : public FileSystem {
 
  private:
   // Counts the operation and raises the injected fault when it is the one.
-  void Count(Operation operation, std::string_view name);
+  void Count(std::string_view name);
   void Completed(Operation operation, std::string_view name, std::string_view to = {});
 
   FileSystem* real_ = nullptr;
@@ -68,7 +66,6 @@ class FaultInjectingFileSystem : public FileSystem {
   int host_errno_ = 0;
   bool fired_ = false;
   bool power_off_ = false;
-  Operation failed_operation_ = Operation::kRead;
   std::string failed_name_;
 };
 

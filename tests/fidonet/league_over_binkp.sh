@@ -18,9 +18,10 @@
 set -euo pipefail
 started=$(date +%s%3N)
 cd "$(dirname "$0")/../.."
+source scripts/prerequisites.sh
 source scripts/lib/fidonet_league.sh
 
-absent=$(LeagueMissingTools)
+absent=$(MissingCommands crashmail binkd faketime)
 [[ -z "$absent" ]] ||
   LeagueFail "needs $absent; install with: bash scripts/prerequisites.sh --league-tools (or apt-get install $absent)"
 program=${1:-}
