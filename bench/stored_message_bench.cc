@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "common/globals.h"
-#include "fidomsg/stored_message.h"
+#include "mailer/file_attach.h"
+#include "mailer/stored_message.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/delay.h"

@@ -8,7 +8,7 @@
 #include "common/downlink_list.h"
 #include "common/network_address.h"
 #include "common/screen.h"
-#include "fidomsg/stored_message.h"
+#include "mailer/file_attach.h"
 #include "inbound/inbound.h"
 
 namespace quoribbs {

@@ -6,7 +6,7 @@
 #include "common/downlink_list.h"
 #include "common/network_address.h"
 #include "common/screen.h"
-#include "fidomsg/stored_message.h"
+#include "mailer/file_attach.h"
 
 namespace quoribbs {
 namespace {

@@ -3,7 +3,7 @@
 #include "common/common_routines.h"
 #include "common/field_reader.h"
 #include "common/screen.h"
-#include "fidomsg/stored_message.h"
+#include "mailer/file_attach.h"
 
 namespace quoribbs {
 

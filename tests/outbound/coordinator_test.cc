@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fidomsg/stored_message.h"
+#include "mailer/stored_message.h"
 #include "outbound/outbound_test.h"
 
 namespace quoribbs {

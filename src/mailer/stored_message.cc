@@ -1,4 +1,4 @@
-#include "fidomsg/stored_message.h"
+#include "mailer/stored_message.h"
 
 #include <array>
 #include <cstdlib>
@@ -150,8 +150,8 @@ void WriteStoredMessage(Globals& g, const StoredMessage& message, const std::str
   g.Host.Files.CreateNew(message_path, StoredMessageBytes(message, FidoDateTime(g)));
 }
 
-void SendFileAttach(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
-                    std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour) {
+void SendByStoredMessage(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
+                         std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour) {
   StoredMessage message;
   message.FromName = message.ToName = std::string(label);
   message.Subject = AttachSubject(g, attached_path);

@@ -1,4 +1,5 @@
-#include "fidomsg/stored_message.h"
+#include "mailer/file_attach.h"
+#include "mailer/stored_message.h"
 
 #include <gtest/gtest.h>
 

@@ -29,13 +29,13 @@ std::string FindFreeMessagePath(Globals& g);
 /// otherwise: nothing is ever written over another message).
 void WriteStoredMessage(Globals& g, const StoredMessage& message, const std::string& message_path);
 
-/// Hands a file to the mailer for another node: a message from this node's
+/// Hands a file to the mailer as a file-attach message from this node's
 /// address with `label` as its from and to names, written under the lowest
 /// free number. The subject must be a path the mailer reads back whole (at
 /// most 71 bytes, no blank or comma), or the run ends in the error trap with
 /// error 64 and the path as FileAccessed; all numbers taken end it with 67.
-void SendFileAttach(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
-                    std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
+void SendByStoredMessage(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
+                         std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
 
 /// The bytes of a message file; date_time is FidoDateTime's text.
 std::string StoredMessageBytes(const StoredMessage& message, const std::string& date_time);
