@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -199,7 +201,9 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
       const std::string entry = new_log.substr(old_log.size());
       const std::string message = ErrorMessageText(ErrorNumberOfHostError(host_errno));
       ASSERT_NE(std::string::npos, entry.find(" " + message + " LOC: ")) << entry;
-      EXPECT_TRUE(entry.ends_with("File Accessed: " + failed + "\r\n")) << entry;
+      // The log names the file as the host does.
+      const std::string failed_host_path = PosixFileSystem().HostPath(failed);
+      EXPECT_TRUE(entry.ends_with("File Accessed: " + failed_host_path + "\r\n")) << entry;
       const std::size_t loc = entry.find("LOC:");
       EXPECT_EQ(loc, entry.rfind("LOC:")) << "one entry: " << entry;
       EXPECT_GT(std::stoi(entry.substr(loc + 4, 3)), 0) << "the step that failed is named: " << entry;

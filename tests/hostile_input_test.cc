@@ -49,6 +49,8 @@ struct Row {
   std::int16_t location = 0;
   Shape shape = Shape::kFile;
   std::set<std::string> earlier_work = {};  // besides the reader's
+  std::string detail = "";   // the line the log entry adds: what is wrong with a value
+  std::string node_id = "";  // the node the log names, when not the reader's
 };
 
 // The text with its "@" made a NUL byte.
@@ -154,8 +156,10 @@ class HostileInputTest : public testing::CommandTest {
 
   std::string LogEntry(const Reader& reader, const Row& row) const {
     return std::string(74, '-') + "\r\n" + kDate + " 14:02:33 " + ErrorMessageText(row.error) + " LOC: " +
-           (row.location >= 0 ? " " : "") + std::to_string(row.location) + "\r\n          Node ID: " + reader.node_id +
-           " File Accessed: " + dir_ + "/" + reader.accessed + "\r\n";
+           (row.location >= 0 ? " " : "") + std::to_string(row.location) +
+           "\r\n          Node ID: " + (row.node_id.empty() ? reader.node_id : row.node_id) +
+           " File Accessed: " + dir_ + "/" + reader.accessed + "\r\n" +
+           (row.detail.empty() ? "" : "          " + row.detail + "\r\n");
   }
 
   void Check(const Reader& reader, const std::vector<Row>& rows) {
@@ -216,13 +220,16 @@ TEST_F(HostileInputTest, NodeConfiguration) {
   std::string cr_only;
   for (const std::string& line : lines) cr_only += line + "\r";
   const std::vector<Row> rows = {
-      {"empty: the first field is past the end", "", {}, 62, 1},
-      {"cut after eight lines", CrLfLines({lines.begin(), lines.end() - 1}), {}, 62, 1},
+      {"empty: the first field is past the end", "", {}, 62, 1, Shape::kFile, {},
+       "Line 1, the game identifier: missing: the file has 0 of its nine lines"},
+      {"cut after eight lines", CrLfLines({lines.begin(), lines.end() - 1}), {}, 62, 1, Shape::kFile, {},
+       "Line 9, the kill-file-sent answer, Y or N: missing: the file has 8 of its nine lines"},
       {"an open quote runs to the end of its line", with(7, "\"Baltimore MD"), good},
       {"a NUL is part of the location, and travels in the score file", with(7, WithNul("Balti@more")),
        with(7, WithNul("Balti@more"))},
       {"a location of a megabyte", with(7, kMegabyte), with(7, kMegabyte)},
-      {"a node number beyond 32 bits", with(1, "1:2000/" + kBeyond32Bits), {}, 6, 1},
+      {"a node number beyond 32 bits", with(1, "1:2000/" + kBeyond32Bits), {}, 5, 1, Shape::kFile, {},
+       "Line 2, the network address: \"1:2000/4294967296\" is not a network address zone:net/node, such as 1:2000/20"},
       {"CR alone ends a line", cr_only, good},
       {"no line end after the last field", good.substr(0, good.size() - 2), good},
       {"Ctrl-Z ends the file", good + "\x1A" + "QUOR009\r\n", good},
@@ -236,8 +243,12 @@ TEST_F(HostileInputTest, GameConfiguration) {
   const Reader reader{Node::kLeaf, "qquor.cfg", "qquor.cfg", "N/A", {}};
   const std::string good = GameConfig();
   const std::vector<Row> rows = {
-      {"empty", "", {}, 62, 2},
-      {"cut after the first header", "\"The Castle\",1,2,3,4,\"10\"\r\n", {}, 62, 2},
+      {"empty", "", {}, 62, 2, Shape::kFile, {},
+       "Line 1: the file ends after 0 values; seven are read: the BBS name, four that only the game uses, and the "
+       "two plays-per-day values"},
+      {"cut after the first header", "\"The Castle\",1,2,3,4,\"10\"\r\n", {}, 62, 2, Shape::kFile, {},
+       "Line 1: the file ends after 6 values; seven are read: the BBS name, four that only the game uses, and the "
+       "two plays-per-day values"},
       {"an open quote runs to the end of its line", "\"The Castle\",1,2,3,4,\"10\",\"5\r\n", good},
       {"a NUL is part of the BBS name", WithNul("\"The@Castle\",1,2,3,4,\"10\",\"5\"\r\n"),
        WithNul("\"The@Castle\",1,2,3,4,\"10\",\"5\"\r\n")},
@@ -295,21 +306,19 @@ TEST_F(HostileInputTest, DownlinkList) {
   const std::string good = HubList();
   const std::vector<Row> rows = {
       {"empty: no downlinks", "", std::string()},
-      {"an entry cut short", "\"012\",\"1:500/12\"\r\n", {}, 62, 13},
+      // The list is checked before any command reads it: nothing is done.
+      {"an entry cut short", "\"012\",\"1:500/12\"\r\n", {}, 62, 80, Shape::kFile, {},
+       "Line 1: the entry ends after 2 of its four values: node code, network address, BBS name, AHOLD or ACRASH",
+       "N/A"},
       {"an open quote runs to the end of its line", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\r\n", good},
       {"a NUL is part of the BBS name", WithNul("\"012\",\"1:500/12\",\"Tw@lve\",\"AHOLD\"\r\n"),
        WithNul("\"012\",\"1:500/12\",\"Tw@lve\",\"AHOLD\"\r\n")},
       {"a BBS name of a megabyte", "\"012\",\"1:500/12\",\"" + kMegabyte + "\",\"AHOLD\"\r\n",
        "\"012\",\"1:500/12\",\"" + kMegabyte + "\",\"AHOLD\"\r\n"},
-      // The address is first split when INBOUND forwards, after OUTBOUND has
-      // done its whole work.
-      {"a node number beyond 32 bits",
-       "\"012\",\"1:500/" + kBeyond32Bits + "\",\"Twelve\",\"AHOLD\"\r\n",
-       {},
-       6,
-       56,
-       Shape::kFile,
-       {"ibbs/quor.012", "inbound/QUOR2.012", "inbound/qibbshof.012", "qibbshof.005", "netmail/2.msg", "netmail/3.msg"}},
+      {"a node number beyond 32 bits", "\"012\",\"1:500/" + kBeyond32Bits + "\",\"Twelve\",\"AHOLD\"\r\n", {}, 5, 80,
+       Shape::kFile, {},
+       "Line 1, the network address: \"1:500/4294967296\" is not a network address zone:net/node, such as 1:2000/20",
+       "N/A"},
       {"CR alone ends a line", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"\r", good},
       {"no line end after the last field", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"", good},
       {"Ctrl-Z ends the file", good + "\x1A\"013\",\"1:500/13\",\"X\",\"AHOLD\"\r\n", good},
@@ -320,7 +329,7 @@ TEST_F(HostileInputTest, DownlinkList) {
 }
 
 TEST_F(HostileInputTest, DownlinkScoreFile) {
-  const Reader reader{Node::kHub, "inbound/QUOR2.012", "inbound\\QUOR2.012", "012",
+  const Reader reader{Node::kHub, "inbound/QUOR2.012", "inbound/QUOR2.012", "012",
                       {"QUOR7.005", "qibbshof.005", "inbound/qibbshof.012"}};
   const std::string headers = "\"10\"\r\n\"5\"\r\n";
   const std::string good = DownlinkScores();
@@ -345,7 +354,7 @@ TEST_F(HostileInputTest, DownlinkScoreFile) {
 }
 
 TEST_F(HostileInputTest, DownlinkHallOfFameFile) {
-  const Reader reader{Node::kHub, "inbound/qibbshof.012", "inbound\\qibbshof.012", "012", {"QUOR7.005"}};
+  const Reader reader{Node::kHub, "inbound/qibbshof.012", "inbound/qibbshof.012", "012", {"QUOR7.005"}};
   const std::string good = DownlinkWinner();
   const std::vector<Row> rows = {
       {"empty: no winner", "", std::string()},
@@ -366,7 +375,7 @@ TEST_F(HostileInputTest, DownlinkHallOfFameFile) {
 }
 
 TEST_F(HostileInputTest, LeagueScoreFile) {
-  const Reader reader{Node::kLeaf, "inbound/QQ7002.DAT", "inbound\\QQ7002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg", "IBBSHOF.ANS"}};
+  const Reader reader{Node::kLeaf, "inbound/QQ7002.DAT", "inbound/QQ7002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg", "IBBSHOF.ANS"}};
   const std::string good = League();
   const std::string bob = "\"Bob\",7,\"Other\",\"Far\"";
   const std::vector<Row> rows = {
@@ -389,7 +398,7 @@ TEST_F(HostileInputTest, LeagueScoreFile) {
 }
 
 TEST_F(HostileInputTest, HallOfFameFile) {
-  const Reader reader{Node::kLeaf, "inbound/QHOF002.DAT", "inbound\\QHOF002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg"}};
+  const Reader reader{Node::kLeaf, "inbound/QHOF002.DAT", "inbound/QHOF002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg"}};
   const std::string good = Hof();
   const std::vector<Row> rows = {
       {"empty: a bulletin without rows", "", std::string()},

@@ -123,6 +123,17 @@ std::string FieldReader::ReadText() {
   return ScanField(text_, pos_).value;
 }
 
+int FieldReader::Line() {
+  for (; counted_to_ < pos_ && counted_to_ < text_.size(); ++counted_to_) {
+    const char c = text_[counted_to_];
+    // CR LF is one line end, as are a lone LF and a lone CR.
+    if (c == '\n' || (c == '\r' && (counted_to_ + 1 >= text_.size() || text_[counted_to_ + 1] != '\n'))) {
+      ++lines_counted_;
+    }
+  }
+  return lines_counted_ + 1;
+}
+
 std::int16_t FieldReader::ReadInt16() { return TextToInt16(ReadText()); }
 std::int32_t FieldReader::ReadInt32() { return TextToInt32(ReadText()); }
 

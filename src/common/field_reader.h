@@ -32,6 +32,9 @@ class FieldReader {
 
   /// True when no byte is left to read.
   bool AtEnd() const { return pos_ >= text_.size(); }
+  /// The line, counted from 1, on which the next field begins: for messages
+  /// that send the sysop to the line to mend.
+  int Line();
   /// The next field; raises error 62, "Input past end of file", at the end.
   std::string ReadText();
   /// The next field as a number (see TextToInt16 and TextToInt32).
@@ -41,6 +44,10 @@ class FieldReader {
  private:
   std::string text_;
   std::size_t pos_ = 0;
+  // Line() counts line ends up to pos_ once: lines_counted_ ends lie before
+  // counted_to_.
+  std::size_t counted_to_ = 0;
+  int lines_counted_ = 0;
 };
 
 /// The number of a text: its leading decimal number after blanks, with an

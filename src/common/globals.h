@@ -30,6 +30,7 @@ struct Globals {
   std::int16_t LocationCode = 0;
   std::string FileAccessed = "N/A";
   std::string CurrentNodeId = "N/A";
+  std::string ErrorDetail;  // a line the error entry adds: what was wrong with a value, or empty
 
   // Node configuration (ibbs.cfg), in file order.
   std::string GameId;

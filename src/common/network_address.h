@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quoribbs {
@@ -12,10 +13,18 @@ struct NetworkAddress {
   std::int16_t Node = 0;
 };
 
-/// Splits "1:2000/20" at its first ":" and its first "/" and takes the
-/// number of each part ("1:2000/20.0" gives 1, 2000, 20). An address without
-/// ":" or "/", or with its "/" before its ":", cannot be split: error 5,
-/// "Illegal function call". A part beyond 16 bits: error 6, "Overflow".
+/// The address that the text names exactly: zone:net/node in decimal digits,
+/// zone 1 or more, each number within 16 bits, optionally followed by point 0
+/// (".0", the system itself). Nothing when the text is anything else: a
+/// point other than 0 is another system, and a sign, a fraction or trailing
+/// text would otherwise be read as some number and mail the wrong system.
+std::optional<NetworkAddress> ParseNetworkAddress(std::string_view address);
+
+/// ParseNetworkAddress for an address the loader has already checked; one
+/// that is no address raises error 5, "Illegal function call".
 NetworkAddress SplitNetworkAddress(std::string_view address);
+
+/// What a network address must look like, for the messages that refuse one.
+inline constexpr std::string_view kAddressForm = "zone:net/node, such as 1:2000/20";
 
 }  // namespace quoribbs

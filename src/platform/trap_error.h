@@ -19,11 +19,16 @@ class TrapError : public std::exception {
   /// The file whose operation failed, or empty.
   const std::string& file() const { return file_; }
   void NameFile(std::string_view file) { file_ = file; }
+  /// What was wrong, when the failure is a value rather than an operation:
+  /// a line the log adds to its entry, or empty.
+  const std::string& detail() const { return detail_; }
+  void Explain(std::string_view detail) { detail_ = detail; }
   const char* what() const noexcept override { return "quoribbs error trap"; }
 
  private:
   std::int16_t number_;
   std::string file_;
+  std::string detail_;
 };
 
 /// The error numbers the program's own operations raise.

@@ -1,6 +1,7 @@
 #include "shell/configuration.h"
 
 #include "common/common_routines.h"
+#include "common/config_check.h"
 #include "common/field_reader.h"
 #include "common/network_address.h"
 #include "common/screen.h"
@@ -16,11 +17,22 @@ constexpr std::size_t kRunRecordSize = 4;
 // file read, a failure there would send the sysop to the wrong file.
 constexpr std::int16_t kRunRecordLocation = 24;
 constexpr std::int16_t kCoordinatorCleanUpLocation = 25;
+constexpr std::int16_t kDownlinkListCheckLocation = 80;
+
+// Stops the run on the first value of the file that can never work, before
+// any command acts on it: a log entry naming the line beats a failure far
+// away, or mail to the wrong system.
+void StopOnProblems(Globals& g, const std::vector<ConfigProblem>& problems) {
+  if (!problems.empty()) RaiseConfigProblem(g, problems.front());
+}
 
 // The configuration file's fields, read with the error trap pointed at the
-// file; or, when it is missing, nothing, after telling the operator.
+// file and checked; or, when it is missing, nothing, after telling the
+// operator.
 std::optional<FieldReader> ReadConfigFile(Globals& g, const std::string& path, std::int16_t location,
-                                          std::string_view missing_message) {
+                                          std::string_view missing_message,
+                                          std::vector<ConfigProblem> (*problems)(const std::string&,
+                                                                                 const std::string&)) {
   if (!FileExists(g, path)) {
     ClearScreen(g);
     PrintLine(g);
@@ -31,7 +43,9 @@ std::optional<FieldReader> ReadConfigFile(Globals& g, const std::string& path, s
   }
   g.LocationCode = location;
   g.FileAccessed = path;
-  return FieldReader(g.Host.Files.Read(path));
+  std::string text = g.Host.Files.Read(path);
+  StopOnProblems(g, problems(path, text));
+  return FieldReader(std::move(text));
 }
 
 std::int16_t NextRunSequence(std::int16_t stored) {
@@ -70,7 +84,8 @@ std::string EncodeRunRecord(const RunRecord& record, const std::string& old_byte
 
 bool LoadNodeConfig(Globals& g) {
   std::optional<FieldReader> config =
-      ReadConfigFile(g, g.NodeConfigPath, 1, "No InterBBS Configuration File Found. Run QUORIBBS SETUP.");
+      ReadConfigFile(g, g.NodeConfigPath, 1, "No InterBBS Configuration File Found. Run QUORIBBS SETUP.",
+                     NodeConfigProblems);
   if (!config) return false;
   g.GameId = config->ReadText();
   g.NodeAddress = config->ReadText();
@@ -85,7 +100,7 @@ bool LoadNodeConfig(Globals& g) {
 }
 
 bool LoadGameConfig(Globals& g) {
-  std::optional<FieldReader> config = ReadConfigFile(g, g.GameConfigPath, 2, "No Game Configuration File Found. ");
+  std::optional<FieldReader> config = ReadConfigFile(g, g.GameConfigPath, 2, "No Game Configuration File Found. ", GameConfigProblems);
   if (!config) return false;
   g.BbsName = config->ReadText();
   for (int unused_field = 2; unused_field <= 5; ++unused_field) config->ReadText();
@@ -148,6 +163,13 @@ void BuildWorkFileNames(Globals& g) {
   g.LeagueHofPath = dir + "ibbs\\qibbshof.dat";
 }
 
+void CheckDownlinkList(Globals& g) {
+  if (!FileExists(g, g.HubConfigPath)) return;
+  g.LocationCode = kDownlinkListCheckLocation;
+  g.FileAccessed = g.HubConfigPath;
+  StopOnProblems(g, DownlinkListProblems(g.HubConfigPath, g.Host.Files.Read(g.HubConfigPath)));
+}
+
 bool CheckDailyRun(Globals& g) {
   if (!FileExists(g, g.RunRecordPath)) return true;
   const RunRecord record = DecodeRunRecord(g.Host.Files.Read(g.RunRecordPath));
@@ -167,6 +189,7 @@ void NoteDailyRun(Globals& g) {
 std::optional<ExitStatus> LoadConfiguration(Globals& g) {
   if (!LoadNodeConfig(g)) return ExitStatus::kCouldNotStart;
   if (!LoadGameConfig(g)) return ExitStatus::kCouldNotStart;
+  CheckDownlinkList(g);
   // The identity is made of ibbs.cfg's fields: a value that cannot be split
   // is reported as that file's, not as the game configuration read last.
   g.LocationCode = 1;

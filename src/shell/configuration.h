@@ -18,9 +18,12 @@ std::optional<ExitStatus> LoadConfiguration(Globals& g);
 
 /// Each step of LoadConfiguration. The two loaders return false when their
 /// file is missing, after telling the operator; CheckDailyRun returns false
-/// when a run already finished today.
+/// when a run already finished today. A file holding a value that can never
+/// work stops the run in the error trap, the log naming its line.
 bool LoadNodeConfig(Globals& g);
 bool LoadGameConfig(Globals& g);
+/// Checks the downlink list, when there is one, before any command reads it.
+void CheckDownlinkList(Globals& g);
 void DeriveIdentity(Globals& g);
 void AdvanceRunSequence(Globals& g);
 void BuildWorkFileNames(Globals& g);

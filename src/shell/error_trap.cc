@@ -91,7 +91,8 @@ std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string&
   // number printed with room for its sign: "LOC:  2".
   const std::string location = (g.LocationCode >= 0 ? " " : "") + IntToText(g.LocationCode);
   return TextLine(kSeparator) + TextLine(date + " " + time + " " + ErrorMessageText(number) + " LOC: " + location) +
-         TextLine("          Node ID: " + g.CurrentNodeId + " File Accessed: " + g.FileAccessed);
+         TextLine("          Node ID: " + g.CurrentNodeId + " File Accessed: " + g.FileAccessed) +
+         (g.ErrorDetail.empty() ? "" : TextLine("          " + g.ErrorDetail));
 }
 
 void ErrorTrap(Globals& g, std::int16_t number) noexcept {
@@ -99,14 +100,20 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
     SetColour(g, colour::kYellow, colour::kRed);
     PrintLine(g, "****************  ERROR ********************");
     SetColour(g, colour::kWhite, colour::kBlack);
+    // The sysop pastes the file's name into a shell: the host's spelling,
+    // never a DOS name built on a host directory.
+    if (g.FileAccessed != "N/A") g.FileAccessed = g.Host.Files.HostPath(g.FileAccessed);
     const std::string entry = ErrorEntry(g, number, g.Host.Time.DateText(), g.Host.Time.TimeText());
     const std::string log_path = ErrorLogPath(g);
+    const std::string shown_log_path = g.Host.Files.HostPath(log_path);
     try {
       g.Host.Files.Append(log_path, entry);
+      PrintLine(g, "What failed is written in " + shown_log_path);
     } catch (const TrapError& log_failure) {
       // The log is the only place the failure is told; if it cannot take the
       // entry, standard error gets it instead.
-      g.Host.Screen.WriteError("quoribbs: cannot write the error log " + log_path + " (" +
+      PrintLine(g, "The log " + shown_log_path + " cannot be written; what failed went to standard error.");
+      g.Host.Screen.WriteError("quoribbs: cannot write the error log " + shown_log_path + " (" +
                                ErrorMessageText(log_failure.number()) + "); the entry follows.\n" + entry);
     }
     DelayTicks(g, 18);

@@ -166,6 +166,7 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
     // even where the step had noted another one (the file it was reading,
     // while it wrote this one).
     if (!failure.file().empty()) g.FileAccessed = failure.file();
+    g.ErrorDetail = failure.detail();
     ErrorTrap(g, failure.number());
   } catch (const std::bad_alloc&) {
     ErrorTrap(g, error::kOutOfMemory);

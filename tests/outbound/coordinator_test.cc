@@ -115,16 +115,20 @@ TEST_F(CoordinatorTest, WritesTheLeagueWithoutDownlinks) {
   EXPECT_TRUE(std::filesystem::is_empty(HostPath("netmail")));
 }
 
-TEST_F(CoordinatorTest, NamesTheDownlinkWhoseAddressCannotBeSplit) {
+// The log names the downlink list and the line to mend, not the league file
+// that was being sent when the address was first needed; and nothing goes
+// to the downlinks before it.
+TEST_F(CoordinatorTest, StopsOnADownlinkAddressBeforeSendingAnything) {
   ConfigureCoordinator();
   WriteHostFile("ibbshub.cfg", "\"002\",\"1:200/2\",\"Two\",\"AHOLD\"\r\n\"007\",\"1-700-7\",\"Seven\",\"AHOLD\"\r\n");
   WriteGameScores("0,0,\"\"", "0,0,\"\"", {"\"Bob\",980,0,0,\"\""});
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
-  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
-                                   .find("Illegal function call LOC:  31\r\n          Node ID: 007 File Accessed: " +
-                                         HostPath("ibbs\\quoribbs.dat") + "\r\n"))
-      << ReadHostFile("quoribbs.log");
-  EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "what was sent before stays";
+  EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Illegal function call LOC:  80\r\n" +
+                "          Node ID: N/A File Accessed: " + HostPath("ibbshub.cfg") + "\r\n" +
+                "          Line 2, the network address: \"1-700-7\" is not a network address zone:net/node, such as "
+                "1:2000/20\r\n",
+            ReadHostFile("quoribbs.log"));
+  EXPECT_TRUE(std::filesystem::is_empty(HostPath("netmail")));
 }
 
 TEST(PeriodLabel, NamesTheMonthBefore) {

@@ -96,7 +96,7 @@ TEST_F(DownlinkCollectionTest, NamesTheDownlinkWhoseFileIsCutShort) {
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
   EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
                                    .find("Input past end of file LOC:  18\r\n          Node ID: 012 File Accessed: " +
-                                         HostPath("inbound") + "\\QUOR2.012\r\n"))
+                                         HostPath("inbound") + "/QUOR2.012\r\n"))
       << ReadHostFile("quoribbs.log");
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/network_address.h"
 #include "platform/trap_error.h"
 #include "support/command_test.h"
 
@@ -81,29 +82,111 @@ TEST_F(ConfigurationTest, ReportsAMissingConfigurationFileAndTouchesNothing) {
   }
 }
 
-TEST_F(ConfigurationTest, ShortConfigurationFilesEndInTheErrorTrap) {
+// A file that can never work stops the run before any command acts on it,
+// and the log names the file, the line and what is wrong there.
+TEST_F(ConfigurationTest, StopsOnAConfigurationThatCanNeverWorkAndNamesTheLine) {
   struct Case {
+    const char* why;
     std::vector<std::string> node_config;
     std::string game_config;
-    std::string log_line;  // the second line of the error entry
+    std::string downlink_list;  // empty: none
+    std::string log_line;       // the second line of the error entry
     std::string file;
+    std::string detail;  // the line the entry adds
+  };
+  auto node = [](std::size_t index, const std::string& value) {
+    std::vector<std::string> config = kLeafConfig;
+    config[index] = value;
+    return config;
   };
   std::vector<std::string> eight_lines = kLeafConfig;
   eight_lines.pop_back();
+  std::vector<std::string> comma = kLeafConfig;
+  comma[2] = "QUOR001,1:100/1";
+  comma.erase(comma.begin() + 3);
+  const std::string illegal = "03-15-1997 14:02:33 Illegal function call LOC:  1";
+  const std::string address = " is not a network address zone:net/node, such as 1:2000/20";
   const Case kCases[] = {
-      {eight_lines, kGameConfig, "03-15-1997 14:02:33 Input past end of file LOC:  1", "ibbs.cfg"},
-      {kLeafConfig, "\"The Castle\",1,2,3,4,\"10\"\r\n", "03-15-1997 14:02:33 Input past end of file LOC:  2",
-       "qquor.cfg"},
+      {"short ibbs.cfg", eight_lines, kGameConfig, "", "03-15-1997 14:02:33 Input past end of file LOC:  1",
+       "ibbs.cfg", "Line 9, the kill-file-sent answer, Y or N: missing: the file has 8 of its nine lines"},
+      {"short qquor.cfg", kLeafConfig, "\"The Castle\",1,2,3,4,\"10\"\r\n",
+       "", "03-15-1997 14:02:33 Input past end of file LOC:  2", "qquor.cfg",
+       "Line 1: the file ends after 6 values; seven are read: the BBS name, four that only the game uses, and the two "
+       "plays-per-day values"},
+      {"a point of the hub", node(3, "1:100/10.7"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 4, the hub's network address: \"1:100/10.7\"" + address},
+      {"a fraction", node(1, "10.5"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 2, the network address: \"10.5\"" + address},
+      {"negative numbers", node(3, "1:-100/-10"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 4, the hub's network address: \"1:-100/-10\"" + address},
+      {"zone 0", node(1, "0:2000/20"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 2, the network address: \"0:2000/20\"" + address},
+      {"trailing text", node(1, "1:2000/20 BBS"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 2, the network address: \"1:2000/20 BBS\"" + address},
+      {"a game identifier without a node code", node(0, "QUORxyz"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 1, the game identifier: \"QUORxyz\" does not end in a three-digit node code, as QUOR002 does"},
+      {"a flavour that is neither", node(4, "HOLD"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 5, AHOLD or ACRASH: \"HOLD\" is neither AHOLD nor ACRASH"},
+      {"no netmail directory", node(5, ""), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 6, the netmail directory: is empty"},
+      {"a kill-file-sent word", node(8, "no"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 9, the kill-file-sent answer, Y or N: \"no\" is neither Y nor N"},
+      {"a comma moves every later value up", comma, kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 3: holds a comma, which splits it into two values: each of the nine lines holds one value, without "
+       "commas"},
+      {"a point of a downlink", kLeafConfig, kGameConfig,
+       "\"005\",\"1:300/305\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/306.2\",\"Six\",\"ACRASH\"\r\n",
+       "03-15-1997 14:02:33 Illegal function call LOC:  80", "ibbshub.cfg",
+       "Line 2, the network address: \"1:300/306.2\"" + address},
+      {"a downlink code of two digits", kLeafConfig, kGameConfig, "\"05\",\"1:300/305\",\"Five\",\"AHOLD\"\r\n",
+       "03-15-1997 14:02:33 Illegal function call LOC:  80", "ibbshub.cfg",
+       "Line 1, the node code: \"05\" is not a three-digit node code, such as 005"},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.why);
     ClearHostDirectory();
     Configure(c.node_config, c.game_config);
+    if (!c.downlink_list.empty()) WriteHostFile("ibbshub.cfg", c.downlink_list);
     EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
     EXPECT_EQ(std::string(74, '-') + "\r\n" + c.log_line + "\r\n          Node ID: N/A File Accessed: " + dir_ + "/" +
-                  c.file + "\r\n",
+                  c.file + "\r\n          " + c.detail + "\r\n",
               LogText());
     EXPECT_FALSE(HostFileExists("lstibbs.dat")) << "a failed load advances no run";
+  }
+}
+
+TEST(ParseNetworkAddress, TakesOnlyAnAddressThatNamesOneSystem) {
+  struct Case {
+    const char* text;
+    std::optional<std::vector<int>> want;
+  };
+  const Case kCases[] = {
+      {"1:2000/20", std::vector<int>{1, 2000, 20}},
+      {"1:2000/20.0", std::vector<int>{1, 2000, 20}},  // point 0 is the system itself
+      {"2:5020/0", std::vector<int>{2, 5020, 0}},
+      {"32767:32767/32767", std::vector<int>{32767, 32767, 32767}},
+      {"1:100/10.7", std::nullopt},
+      {"10.5", std::nullopt},
+      {"1:-100/-10", std::nullopt},
+      {"0:100/10", std::nullopt},
+      {"1:100/10x", std::nullopt},
+      {"1:100/10 ", std::nullopt},
+      {"1:100/10@fidonet", std::nullopt},
+      {" 1:100/10", std::nullopt},
+      {"+1:100/10", std::nullopt},
+      {"1:/20", std::nullopt},
+      {":2000/20", std::nullopt},
+      {"1:2000", std::nullopt},
+      {"1/2:3", std::nullopt},
+      {"1:70000/20", std::nullopt},
+      {"1:2000/20.", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<NetworkAddress> parsed = ParseNetworkAddress(c.text);
+    ASSERT_EQ(c.want.has_value(), parsed.has_value());
+    if (parsed) EXPECT_EQ(*c.want, (std::vector<int>{parsed->Zone, parsed->Net, parsed->Node}));
   }
 }
 
@@ -117,13 +200,9 @@ TEST_F(ConfigurationTest, DerivesTheIdentityOrStopsOnWhatCannotBeSplit) {
   const Case kCases[] = {
       {"QUOR002", "1:2000/20.0", 0, {2, 1, 2000, 20}},
       {"001", "2:5020/1042", 0, {1, 2, 5020, 1042}},
-      {"QUOR003", "1:/20", 0, {3, 1, 0, 20}},
-      {"QUOR004", ":2000/20", 0, {4, 0, 2000, 20}},
       {"AB", "1:2000/20", error::kIllegalFunctionCall, {}},
       {"QUOR002", "1:2000", error::kIllegalFunctionCall, {}},
-      {"QUOR002", "2000/20", error::kIllegalFunctionCall, {}},
-      {"QUOR002", "1/2:3", error::kIllegalFunctionCall, {}},
-      {"QUOR002", "1:70000/20", error::kOverflow, {}},
+      {"QUOR002", "1:100/10.7", error::kIllegalFunctionCall, {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.game_id) + " " + c.node_address);

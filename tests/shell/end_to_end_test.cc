@@ -82,7 +82,8 @@ TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
   WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
   EXPECT_EQ(1, Run({"BOTH"}));
   EXPECT_EQ("", stderr_);
-  EXPECT_EQ("****************  ERROR ********************\n", stdout_);
+  EXPECT_EQ("****************  ERROR ********************\nWhat failed is written in " + dir_ + "/quoribbs.log\n",
+            stdout_);
   // The real clock wrote the date and time; everything else is exact.
   std::string log = ReadHostFile("quoribbs.log");
   const std::string stamp_shape = "99-99-9999 99:99:99";
@@ -94,7 +95,8 @@ TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
   }
   log.replace(stamp, stamp_shape.size(), "03-15-1997 14:02:33");
   EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  1\r\n" +
-                "          Node ID: N/A File Accessed: " + dir_ + "/ibbs.cfg\r\n",
+                "          Node ID: N/A File Accessed: " + dir_ + "/ibbs.cfg\r\n" +
+                "          Line 4, the hub's network address: missing: the file has 3 of its nine lines\r\n",
             log);
 }
 

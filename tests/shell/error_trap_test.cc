@@ -42,7 +42,9 @@ class ErrorTrapTest : public testing::CommandTest {
   }
   std::string FailingRunEntry(const std::string& date, const std::string& time) const {
     return kSeparator + date + " " + time + " Input past end of file LOC:  2\r\n" +
-           "          Node ID: N/A File Accessed: " + dir_ + "/qquor.cfg\r\n";
+           "          Node ID: N/A File Accessed: " + dir_ + "/qquor.cfg\r\n" +
+           "          Line 1: the file ends after 6 values; seven are read: the BBS name, four that only the game "
+           "uses, and the two plays-per-day values\r\n";
   }
 };
 
@@ -79,7 +81,9 @@ TEST_F(ErrorTrapTest, EntryNamesTheErrorTheLocationAndTheFile) {
 TEST_F(ErrorTrapTest, ShowsOnlyTheBannerAndLogsTheEntry) {
   ConfigureFailingRun();
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
-  EXPECT_EQ("{14/4}****************  ERROR ********************\n{7/0}", console_.Transcript());
+  EXPECT_EQ("{14/4}****************  ERROR ********************\n{7/0}What failed is written in " + dir_ +
+                "/quoribbs.log\n",
+            console_.Transcript());
   EXPECT_EQ(std::vector<int>{18}, delay_.pauses);
   EXPECT_EQ(FailingRunEntry("03-15-1997", "14:02:33"), ReadHostFile("quoribbs.log"));
 }
@@ -110,6 +114,22 @@ TEST_F(ErrorTrapTest, WritesTheEntryToStandardErrorWhenTheLogCannotBeWritten) {
   EXPECT_EQ("quoribbs: cannot write the error log " + dir_ + "/quoribbs.log (Path/File access error); the entry follows.\n" +
                 FailingRunEntry("03-15-1997", "14:02:33"),
             console_.Errors());
+  EXPECT_EQ("****************  ERROR ********************\nThe log " + dir_ +
+                "/quoribbs.log cannot be written; what failed went to standard error.\n",
+            console_.Screen());
+}
+
+// What the sysop pastes into a shell: the file as the host names it, never a
+// DOS name glued onto a host directory.
+TEST_F(ErrorTrapTest, LogsTheHostPathOfTheFile) {
+  WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", HostPath("no/such/netmail"),
+                                       "in", "Baltimore MD", "Y"}));
+  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  EXPECT_NE(std::string::npos,
+            ReadHostFile("quoribbs.log").find("File Accessed: " + HostPath("no/such/netmail/2.msg") + "\r\n"))
+      << ReadHostFile("quoribbs.log");
 }
 
 }  // namespace
