@@ -62,9 +62,21 @@ std::string TakeNewestNumbered(Globals& g, const std::function<std::string(int)>
 
 void DelayTicks(Globals& g, std::int16_t ticks) { g.Host.Pauses.Pause(std::abs(static_cast<int>(ticks))); }
 
-void ShowRedoFromStart(Globals& g) {
+void ShowRedoFromStart(Globals& g, std::string_view reason) {
   PrintLine(g);
+  if (!reason.empty()) PrintLine(g, reason);
   PrintLine(g, "Redo from start");
+}
+
+std::string PromptChecked(Globals& g, std::string_view prompt, std::string (*problem)(std::string_view answer)) {
+  for (;;) {
+    std::string answer = PromptLine(g, prompt);
+    const std::string what = problem(answer);
+    if (what.empty()) return answer;
+    // The problems are written about a value ("is empty"); said of an answer
+    // they need their subject.
+    ShowRedoFromStart(g, (what.starts_with("is ") ? "The answer " + what : what) + ".");
+  }
 }
 
 bool AnswerIs(std::string_view answer, char letter) {

@@ -49,8 +49,13 @@ void DelayTicks(Globals& g, std::int16_t ticks);
 std::string PromptLine(Globals& g, std::string_view prompt);
 
 /// The line that sends the operator back to a question whose answer was not
-/// one value.
-void ShowRedoFromStart(Globals& g);
+/// one value, or could never work: then the reason comes first.
+void ShowRedoFromStart(Globals& g, std::string_view reason = {});
+
+/// PromptLine until the answer passes `problem`, which says what is wrong
+/// with an answer, or nothing when it can be used. Each refused answer gets
+/// its reason and "Redo from start".
+std::string PromptChecked(Globals& g, std::string_view prompt, std::string (*problem)(std::string_view answer));
 
 /// True when a fixed-choice answer is the letter offered, in either case;
 /// a longer word such as "yes" is no answer at all.

@@ -81,6 +81,11 @@ void FaultInjectingFileSystem::MakeDirectory(std::string_view name) {
   Completed(Operation::kMakeDirectory, name);
 }
 
+DirectoryAccess FaultInjectingFileSystem::CheckDirectory(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->CheckDirectory(name);
+}
+
 std::string FaultInjectingFileSystem::HostPath(std::string_view name) {
   if (power_off_) throw PowerCut{};
   return real_->HostPath(name);

@@ -17,7 +17,7 @@ struct PowerCut {};
 /// A file system in front of another one that counts the operations of
 /// the runs through it and makes one of them fail, for tests that prove a
 /// failure anywhere leaves every file whole. Only operations that can fail
-/// count: Exists and HostPath are questions whose failures the program
+/// count: Exists, HostPath and CheckDirectory are questions whose failures the program
 /// already treats as "no such file".
 class FaultInjectingFileSystem : public FileSystem {
  public:
@@ -53,6 +53,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  DirectoryAccess CheckDirectory(std::string_view name) override;
 
  private:
   // Counts the operation and raises the injected fault when it is the one.

@@ -287,6 +287,18 @@ void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) t
   throw;
 }
 
+DirectoryAccess PosixFileSystem::CheckDirectory(std::string_view name) {
+  DirectoryAccess access;
+  if (name.empty() || ContainsNul(name)) return access;
+  const std::string host = resolver_.Resolve(name);
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return access;
+  access.exists = true;
+  access.readable = ::access(host.c_str(), R_OK | X_OK) == 0;
+  access.writable = ::access(host.c_str(), W_OK | X_OK) == 0;
+  return access;
+}
+
 std::string PosixFileSystem::HostPath(std::string_view name) {
   std::string host = resolver_.Resolve(name);
   if (!host.empty() && host.front() == '/') return host;

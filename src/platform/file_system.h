@@ -15,6 +15,14 @@ namespace quoribbs {
 /// directory where a file is expected, a directory that exists), 58 rename
 /// onto an existing file, 74 rename across file systems.
 ///
+/// What a directory lets this program do, as far as the host says without
+/// anything being changed.
+struct DirectoryAccess {
+  bool exists = false;    // a directory (or a link to one) of that name
+  bool readable = false;  // its entries can be listed and its files read
+  bool writable = false;  // files can be created and deleted in it
+};
+
 /// Abstract so that tests can put a file system in front of the real one
 /// that fails on purpose.
 class FileSystem {
@@ -46,6 +54,9 @@ class FileSystem {
   /// The absolute host path that the name reaches, e.g. for a message's file
   /// attach.
   virtual std::string HostPath(std::string_view name) = 0;
+  /// Asks about the directory of that name, a question like Exists: every
+  /// failure is a directory that does not exist.
+  virtual DirectoryAccess CheckDirectory(std::string_view name) = 0;
 };
 
 /// The host's own file system, with a per-run cache of directory listings.
@@ -60,6 +71,7 @@ class PosixFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  DirectoryAccess CheckDirectory(std::string_view name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/common_routines.h"
+#include "common/config_check.h"
 #include "common/screen.h"
 
 namespace quoribbs {
@@ -33,6 +34,8 @@ struct ListingColumns {
 };
 constexpr ListingColumns kListingColumns[2] = {{6, 12}, {45, 51}};
 
+std::string BbsNameProblem(std::string_view answer) { return TextProblem(answer, kLongestBbsName); }
+
 }  // namespace
 
 DownlinkTable LoadDownlinkTable(Globals& g) { return ReadDownlinkList(g); }
@@ -59,12 +62,12 @@ void AddDownlink(Globals& g) {
   ClearScreen(g);
   PrintLine(g);
   DownlinkEntry entry;
-  entry.NodeCode = PromptLine(g, "Assign a unique three digit code for this system. ");
+  entry.NodeCode = PromptChecked(g, "Assign a unique three digit code for this system. ", NodeCodeProblem);
   g.CurrentNodeId = entry.NodeCode;
   PrintLine(g);
-  entry.BbsName = PromptLine(g, "What is the BBS Name? ");
+  entry.BbsName = PromptChecked(g, "What is the BBS Name? ", BbsNameProblem);
   PrintLine(g);
-  entry.Address = PromptLine(g, "What is the network address of this system? ( ex. 1:300/300 ) ");
+  entry.Address = PromptChecked(g, "What is the network address of this system? ( ex. 1:300/300 ) ", AddressProblem);
   PrintLine(g);
   entry.Flavour = AskDownlinkFlavour(g);
   PrintLine(g);

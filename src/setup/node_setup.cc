@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/common_routines.h"
+#include "common/config_check.h"
 #include "common/record_line.h"
 #include "common/screen.h"
 #include "platform/trap_error.h"
@@ -16,13 +17,28 @@ bool IsCoordinator(const std::string& game_id) {
 
 // ibbs.cfg holds one value a line, unquoted, so a comma would split a value
 // in two and move every later one: an answer typed in quotes may not hold
-// one either.
-std::string PromptValue(Globals& g, std::string_view prompt) {
+// one either. An answer that can never work is asked again, with the reason.
+std::string PromptValue(Globals& g, std::string_view prompt, std::string (*problem)(std::string_view)) {
   for (;;) {
-    std::string answer = PromptLine(g, prompt);
+    std::string answer = PromptChecked(g, prompt, problem);
     if (answer.find(',') == std::string::npos) return answer;
     ShowRedoFromStart(g);
   }
+}
+
+std::string DirectoryProblem(std::string_view answer) { return TextProblem(answer, kLongestDirectory); }
+std::string CityProblem(std::string_view answer) { return TextProblem(answer, kLongestCity); }
+std::string StateProblem(std::string_view answer) { return TextProblem(answer, kLongestState); }
+
+// A mailer directory may well be made after SETUP (the mailer is often set
+// up second): taken, but said, so that the first run's failure is no surprise.
+std::string AskMailerDirectory(Globals& g, std::string_view prompt) {
+  std::string answer = PromptValue(g, prompt, DirectoryProblem);
+  if (!g.Host.Files.CheckDirectory(answer).exists) {
+    PrintLine(g, "The directory " + g.Host.Files.HostPath(answer) +
+                     " does not exist yet; it must be made before quoribbs runs.");
+  }
+  return answer;
 }
 
 std::string AskHubFlavour(Globals& g) {
@@ -49,21 +65,21 @@ void NodeSetup(Globals& g) {
   SetColour(g, colour::kLightBlue);
   PrintLine(g, " ");
 
-  g.GameId = PromptValue(g, "Your Game ID ( ex. QUOR002. Get From Hub )...> ");
-  g.NodeAddress = PromptValue(g, "Your Network address ( ex. 1:2000/20 )..........> ");
+  g.GameId = PromptValue(g, "Your Game ID ( ex. QUOR002. Get From Hub )...> ", GameIdProblem);
+  g.NodeAddress = PromptValue(g, "Your Network address ( ex. 1:2000/20 )..........> ", AddressProblem);
   if (IsCoordinator(g.GameId)) {
     g.HubGameId = "000";
     g.HubAddress = "1:100/1";
     g.HubFlavour = "AHOLD";
   } else {
-    g.HubGameId = PromptValue(g, "Hub's Game ID ( ex. QUOR001 )................> ");
-    g.HubAddress = PromptValue(g, "Hub's network address ( ex. 1:300/300 ).........> ");
+    g.HubGameId = PromptValue(g, "Hub's Game ID ( ex. QUOR001 )................> ", GameIdProblem);
+    g.HubAddress = PromptValue(g, "Hub's network address ( ex. 1:300/300 ).........> ", AddressProblem);
     g.HubFlavour = AskHubFlavour(g);
   }
-  g.NetmailDir = PromptValue(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ");
-  g.InboundDir = PromptValue(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ");
-  const std::string city = PromptValue(g, "Your City  ( ex. Baltimore )....................> ");
-  const std::string state = PromptValue(g, "Your State Abbreviation ( ex. MD )..............> ");
+  g.NetmailDir = AskMailerDirectory(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ");
+  g.InboundDir = AskMailerDirectory(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ");
+  const std::string city = PromptValue(g, "Your City  ( ex. Baltimore )....................> ", CityProblem);
+  const std::string state = PromptValue(g, "Your State Abbreviation ( ex. MD )..............> ", StateProblem);
   PrintLine(g, "Does your mailer support the Kill-File-Sent flag.");
   const std::string kfs = PromptLine(g, "If unsure, choose Y, but read the INTERBBS.DOC!.....(Y/n) ");
   g.KfsSupported = AnswerIs(kfs, 'N') ? "N" : "Y";
@@ -71,7 +87,10 @@ void NodeSetup(Globals& g) {
 
   PrintLine(g);
   SetColour(g, colour::kYellow);
-  if (!AnswerIs(PromptLine(g, "Is the above information correct? (Y)es, (N)o > "), 'Y')) return;
+  if (!AnswerIs(PromptLine(g, "Is the above information correct? (Y)es, (N)o > "), 'Y')) {
+    PrintLine(g, "Nothing was changed.");
+    return;
+  }
   WriteNodeConfig(g);
 
   try {

@@ -60,6 +60,44 @@ TEST_F(HubSetupTest, AddsASystemToANewList) {
   EXPECT_EQ(Line("005", "1:300/300", "Joe's Place, West", "ACRASH"), ReadHostFile("ibbshub.cfg"));
 }
 
+// A code, name or address that can never work is asked again with its
+// reason, and only the right answer is written.
+TEST_F(HubSetupTest, AsksAgainForAnAnswerThatCanNeverWork) {
+  struct Case {
+    std::size_t question;  // 0 code, 1 BBS name, 2 address
+    std::string bad;
+    std::string reason;
+  };
+  const std::string address = " is not a network address zone:net/node, such as 1:2000/20.";
+  const Case kCases[] = {
+      {0, "5", "\"5\" is not a three-digit node code, such as 005."},
+      {0, "00x", "\"00x\" is not a three-digit node code, such as 005."},
+      {0, "", "\"\" is not a three-digit node code, such as 005."},
+      {1, "", "The answer is empty."},
+      {1, std::string(61, 'B'), "The answer is 61 characters long; at most 60 are taken."},
+      {2, "1:300/305.1", "\"1:300/305.1\"" + address},
+      {2, "10.5", "\"10.5\"" + address},
+      {2, "1:-300/305", "\"1:-300/305\"" + address},
+      {2, "0:300/305", "\"0:300/305\"" + address},
+      {2, "1:300/305 Joe", "\"1:300/305 Joe\"" + address},
+  };
+  const std::vector<std::string> prompts = {"Assign a unique three digit code for this system. ",
+                                            "What is the BBS Name? ",
+                                            "What is the network address of this system? ( ex. 1:300/300 ) "};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(prompts[c.question] + c.bad);
+    ClearHostDirectory();
+    console_.Forget();
+    std::vector<std::string> answers = {"a", "005", "Joe", "1:300/305", "c"};
+    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(c.question) + 1, c.bad);
+    EXPECT_EQ(ExitStatus::kDone, RunMenu(answers));
+    EXPECT_NE(std::string::npos, console_.Screen().find(prompts[c.question] + c.bad + "\n\n" + c.reason +
+                                                        "\nRedo from start\n" + prompts[c.question]))
+        << console_.Screen();
+    EXPECT_EQ(Line("005", "1:300/305", "Joe", "ACRASH"), ReadHostFile("ibbshub.cfg"));
+  }
+}
+
 TEST_F(HubSetupTest, AddsAfterTheEntriesThereAlreadyEvenATwin) {
   WriteList({"002"});
   EXPECT_EQ(ExitStatus::kDone, RunMenu({"A", "002", "Twin", "2:5/6", "h"}));

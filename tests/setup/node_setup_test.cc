@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/screen.h"
 #include "support/command_test.h"
 
@@ -19,8 +21,11 @@ class NodeSetupTest : public testing::CommandTest {
   }
   // The answers of an ordinary node, with the hold-or-crash and the
   // kill-file-sent answers given.
+  // The mailer's directories exist, as they do on a node set up mailer first.
   void AnswerOrdinaryNode(const std::string& flavour, const std::string& kfs) {
-    Answer({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", flavour, "/var/spool/ftn/netmail", "/var/spool/ftn/inbound",
+    MakeHostDirectory("ftn/netmail");
+    MakeHostDirectory("ftn/inbound");
+    Answer({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", flavour, HostPath("ftn/netmail"), HostPath("ftn/inbound"),
             "baltimore", "md", kfs, "y"});
   }
   std::size_t TimesShown(const std::string& text) const {
@@ -49,8 +54,12 @@ TEST_F(NodeSetupTest, WritesTheConfigurationOfAnOrdinaryNode) {
           "Hub's Game ID ( ex. QUOR001 )................> QUOR001\n"
           "Hub's network address ( ex. 1:300/300 ).........> 1:300/300\n"
           "Status of packets to hub? (H)old or (C)rash.....> c\n"
-          "Mailer's net directory ( ex. c:\\fd\\net )........> /var/spool/ftn/netmail\n"
-          "Incoming Files directory ( ex. c:\\fd\\files )....> /var/spool/ftn/inbound\n"
+          "Mailer's net directory ( ex. c:\\fd\\net )........> " +
+          HostPath("ftn/netmail") +
+          "\n"
+          "Incoming Files directory ( ex. c:\\fd\\files )....> " +
+          HostPath("ftn/inbound") +
+          "\n"
           "Your City  ( ex. Baltimore )....................> baltimore\n"
           "Your State Abbreviation ( ex. MD )..............> md\n"
           "Does your mailer support the Kill-File-Sent flag.\n"
@@ -58,10 +67,10 @@ TEST_F(NodeSetupTest, WritesTheConfigurationOfAnOrdinaryNode) {
           "\n"
           "{14/0}Is the above information correct? (Y)es, (N)o > y\n",
       console_.Transcript());
-  EXPECT_EQ(CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "ACRASH", "/var/spool/ftn/netmail",
-                       "/var/spool/ftn/inbound", "Baltimore MD", "N"}),
+  EXPECT_EQ(CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "ACRASH", HostPath("ftn/netmail"),
+                       HostPath("ftn/inbound"), "Baltimore MD", "N"}),
             ReadHostFile("ibbs.cfg"));
-  EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "ibbs/"}), ListHostFiles());
+  EXPECT_EQ((std::vector<std::string>{"ftn/", "ftn/inbound/", "ftn/netmail/", "ibbs.cfg", "ibbs/"}), ListHostFiles());
 }
 
 TEST_F(NodeSetupTest, AsksTheCoordinatorForNoHub) {
@@ -121,7 +130,76 @@ TEST_F(NodeSetupTest, KeepsTheOldConfigurationUnlessConfirmed) {
     EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
     EXPECT_EQ(kOldConfig, ReadHostFile("ibbs.cfg"));
     EXPECT_EQ((std::vector<std::string>{"ibbs.cfg"}), ListHostFiles()) << "no working directory either";
+    EXPECT_TRUE(console_.Screen().ends_with("(Y)es, (N)o > " + std::string(confirmation) + "\nNothing was changed.\n"))
+        << console_.Screen();
   }
+}
+
+// An answer that can never work is asked again with its reason; the right
+// answer after it is written as if it had come first.
+TEST_F(NodeSetupTest, AsksAgainForAnAnswerThatCanNeverWork) {
+  struct Case {
+    std::size_t question;  // position of the answer among the good ones below
+    std::string bad;
+    std::string reason;
+  };
+  const std::string address = " is not a network address zone:net/node, such as 1:2000/20.";
+  const Case kCases[] = {
+      {0, "", "The answer is empty."},
+      {0, "QUORxyz", "\"QUORxyz\" does not end in a three-digit node code, as QUOR002 does."},
+      {0, "QUOR" + std::string(20, '0') + "2", "The answer is 25 characters long; at most 16 are taken."},
+      {1, "abc", "\"abc\"" + address},
+      {1, "1:2000/20.5", "\"1:2000/20.5\"" + address},
+      {2, "QUOR00A", "\"QUOR00A\" does not end in a three-digit node code, as QUOR002 does."},
+      {3, "1:100/10.7", "\"1:100/10.7\"" + address},
+      {3, "1:-100/-10", "\"1:-100/-10\"" + address},
+      {3, "0:100/10", "\"0:100/10\"" + address},
+      {5, "", "The answer is empty."},
+      {6, "", "The answer is empty."},
+      {7, std::string(5000, 'x'), "The answer is 5000 characters long; at most 40 are taken."},
+      {8, "", "The answer is empty."},
+  };
+  const std::vector<std::string> prompts = {
+      "Your Game ID ( ex. QUOR002. Get From Hub )...> ",  "Your Network address ( ex. 1:2000/20 )..........> ",
+      "Hub's Game ID ( ex. QUOR001 )................> ",  "Hub's network address ( ex. 1:300/300 ).........> ",
+      "",
+      "Mailer's net directory ( ex. c:\\fd\\net )........> ", "Incoming Files directory ( ex. c:\\fd\\files )....> ",
+      "Your City  ( ex. Baltimore )....................> ", "Your State Abbreviation ( ex. MD )..............> ",
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(prompts[c.question] + c.bad.substr(0, 20));
+    ClearHostDirectory();
+    console_.Forget();
+    MakeHostDirectory("net");
+    MakeHostDirectory("in");
+    std::vector<std::string> answers = {"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "h", HostPath("net"),
+                                        HostPath("in"), "Baltimore", "md", "n", "y"};
+    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(c.question), c.bad);
+    Answer(answers);
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
+    EXPECT_NE(std::string::npos, console_.Screen().find(prompts[c.question] + c.bad + "\n\n" + c.reason +
+                                                        "\nRedo from start\n" + prompts[c.question]));
+    EXPECT_EQ(CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "AHOLD", HostPath("net"), HostPath("in"),
+                         "Baltimore MD", "N"}),
+              ReadHostFile("ibbs.cfg"));
+  }
+}
+
+// The mailer is often set up after the node: a directory that is not there
+// yet is taken, and said.
+TEST_F(NodeSetupTest, TakesAMailerDirectoryThatDoesNotExistYetAndSaysSo) {
+  MakeHostDirectory("in");
+  Answer({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "h", "spool\\net", HostPath("in"), "Baltimore", "md", "n",
+          "y"});
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
+  const std::string cwd = std::filesystem::current_path().string();
+  EXPECT_NE(std::string::npos,
+            console_.Screen().find("> spool\\net\nThe directory " + cwd +
+                                   "/spool/net does not exist yet; it must be made before quoribbs runs.\n"
+                                   "Incoming Files directory"))
+      << console_.Screen();
+  EXPECT_EQ(std::string::npos, console_.Screen().find("/in does not exist")) << "said only of the missing one";
+  EXPECT_NE(std::string::npos, ReadHostFile("ibbs.cfg").find("\r\nspool\\net\r\n")) << "written as typed";
 }
 
 TEST_F(NodeSetupTest, StopsWithoutWritingWhenTheAnswersRunOut) {
@@ -139,7 +217,7 @@ TEST_F(NodeSetupTest, CompletesWhenTheWorkingDirectoryExists) {
   MakeHostDirectory("IBBS");
   AnswerOrdinaryNode("h", "y");
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
-  EXPECT_EQ((std::vector<std::string>{"IBBS/", "ibbs.cfg"}), ListHostFiles());
+  EXPECT_EQ((std::vector<std::string>{"IBBS/", "ftn/", "ftn/inbound/", "ftn/netmail/", "ibbs.cfg"}), ListHostFiles());
 }
 
 // The dialog has no location code of its own; the entry still names the

@@ -82,7 +82,7 @@ TEST_F(StartUpTest, DispatchesTheCommandWord) {
   const Case kCases[] = {
       {{"X"}, true, ExitStatus::kCouldNotStart, usage_line, false},
       {{"x "}, true, ExitStatus::kCouldNotStart, usage_line, true},
-      {{"setup"}, false, ExitStatus::kDone, "InterBBS Set-UP", false, {"QUOR002", "", "", "", "h", "", "", "", "", "", "n"}},
+      {{"setup"}, false, ExitStatus::kDone, "InterBBS Set-UP", false, {"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "h", "net", "in", "City", "ST", "", "n"}},
       {{" SetupHub "}, false, ExitStatus::kDone, "InterBBS HUB Set-UP", false, {"E"}},
       {{"setup", "now"}, false, ExitStatus::kCouldNotStart, missing_config, false},
       {{"setup", "now"}, true, ExitStatus::kCouldNotStart, usage_line, true},
