@@ -5,6 +5,7 @@
 #include "common/screen.h"
 #include "inbound/hub_forwarding.h"
 #include "inbound/bulletins.h"
+#include "platform/trap_error.h"
 
 namespace quoribbs {
 namespace {
@@ -17,6 +18,18 @@ void ShowInboundBanner(Globals& g) {
 }
 
 bool IsCoordinator(const Globals& g) { return g.NodeCode == "001"; }
+
+constexpr std::int16_t kInboundDirectoryLocation = 81;
+
+// Every received file is looked for by name, so a missing inbound directory
+// would look like a day on which nothing came, every day: it stops the run.
+void CheckInboundDirectory(Globals& g) {
+  g.LocationCode = kInboundDirectoryLocation;
+  g.FileAccessed = g.InboundDir;
+  const DirectoryAccess inbound = g.Host.Files.CheckDirectory(g.InboundDir);
+  if (!inbound.exists) RaiseError(error::kPathNotFound);
+  if (!inbound.readable) RaiseError(error::kPermissionDenied);
+}
 
 std::string ReceivedFile(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
 
@@ -112,6 +125,7 @@ void ShowInboundComplete(Globals& g) {
 
 void RunInbound(Globals& g) {
   ShowInboundBanner(g);
+  CheckInboundDirectory(g);
   const bool has_downlinks = FileExists(g, g.HubConfigPath);
   ChooseHofSource(g, has_downlinks);
   if (FileExists(g, g.HofSourceFile)) BuildHofBulletin(g, g.HofSourceFile);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "inbound/inbound_test.h"
 
 namespace quoribbs {
@@ -20,6 +22,22 @@ class RunInboundTest : public testing::InboundTest {
     return names;
   }
 };
+
+// A missing inbound directory is no day without mail: the log and the exit
+// status say so, on every kind of node.
+TEST_F(RunInboundTest, StopsWhenTheInboundDirectoryIsMissing) {
+  for (const char* game_id : {"QUOR002", "QUOR005", "QUOR001"}) {
+    SCOPED_TRACE(game_id);
+    ClearHostDirectory();
+    Configure(game_id);
+    if (std::string(game_id) == "QUOR005") WriteHostFile("ibbshub.cfg", "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"\r\n");
+    std::filesystem::remove(HostPath("inbound"));
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+    EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Path not found LOC:  81\r\n" +
+                  "          Node ID: N/A File Accessed: " + HostPath("inbound") + "\r\n",
+              ReadHostFile("quoribbs.log"));
+  }
+}
 
 TEST_F(RunInboundTest, TakesTheReceivedLeagueFileWithTheHighestNumber) {
   struct Case {

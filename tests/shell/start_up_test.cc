@@ -38,8 +38,10 @@ const std::string kUsageTranscript =
 class StartUpTest : public testing::CommandTest {
  protected:
   void Configure() {
-    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", "netmail", "inbound",
-                                         "Baltimore MD", "Y"}));
+    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", HostPath("netmail"),
+                                         HostPath("inbound"), "Baltimore MD", "Y"}));
+    MakeHostDirectory("netmail");
+    MakeHostDirectory("inbound");
     WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
   }
 };
