@@ -27,6 +27,10 @@ TerminalConsole::TerminalConsole()
     : output_is_terminal_(isatty(STDOUT_FILENO) == 1),
       input_is_terminal_(isatty(STDIN_FILENO) == 1) {}
 
+TerminalConsole::~TerminalConsole() {
+  if (output_is_terminal_) Write("\x1b[0m");
+}
+
 void TerminalConsole::ClearScreen() {
   if (output_is_terminal_) Write("\x1b[2J\x1b[H");
 }

@@ -30,6 +30,8 @@ class Console {
 class TerminalConsole : public Console {
  public:
   TerminalConsole();
+  /// Leaves a terminal in its own colours, not in the last DOS colour set.
+  ~TerminalConsole() override;
   void ClearScreen() override;
   void SetColour(int foreground, int background) override;
   void Write(std::string_view text) override;

@@ -197,7 +197,13 @@ std::optional<ExitStatus> LoadConfiguration(Globals& g) {
   DeriveIdentity(g);
   AdvanceRunSequence(g);
   BuildWorkFileNames(g);
-  if (g.KfsSupported == "N" && !CheckDailyRun(g)) return ExitStatus::kDone;
+  if (g.KfsSupported == "N" && !CheckDailyRun(g)) {
+    // Not a failure, but no silence either: a sysop who runs it by hand
+    // must not think it did the work.
+    PrintLine(g, "Today's run is done: with kill-file-sent N quoribbs works once a day.");
+    PrintLine(g, "The next run can work tomorrow, after midnight.");
+    return ExitStatus::kDone;
+  }
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/common_routines.h"
+#include "common/config_check.h"
 #include "common/screen.h"
 #include "inbound/inbound.h"
 #include "outbound/outbound.h"
@@ -91,8 +92,14 @@ std::optional<RunLock> LockProgramDirectory(Globals& g) {
 
 }  // namespace
 
-void ShowUsage(Globals& g) {
+void ShowUsage(Globals& g, std::string_view unknown_word) {
   ClearScreen(g);
+  if (!unknown_word.empty()) {
+    const std::string message = QuotedValue(unknown_word) + " is not a command word of quoribbs.";
+    SetColour(g, colour::kBrightWhite);
+    PrintLine(g, message);
+    g.Host.Screen.WriteError("quoribbs: " + message + "\n");
+  }
   for (const UsageLine& line : kUsageScreen) {
     if (line.colour != kUnchanged) SetColour(g, line.colour);
     PrintLine(g, line.text);
@@ -131,7 +138,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   // The length counts trailing blanks: "X " is a word of two characters and
   // loads the configuration before it shows the usage screen.
   if (command_word.size() < 2) {
-    ShowUsage(g);
+    ShowUsage(g, command_word);
     return ExitStatus::kCouldNotStart;
   }
   if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
@@ -142,7 +149,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
       return ExitStatus::kDone;
     }
   }
-  ShowUsage(g);
+  ShowUsage(g, command_word);
   return ExitStatus::kCouldNotStart;
 }
 

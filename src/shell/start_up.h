@@ -19,8 +19,9 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
 /// every word but SETUP and SETUPHUB.
 ExitStatus DispatchCommand(Globals& g, const std::string& command_word);
 
-/// The usage screen.
-void ShowUsage(Globals& g);
+/// The usage screen; above it, when one was given, the word that is no
+/// command (also on standard error, for the event scheduler's mail).
+void ShowUsage(Globals& g, std::string_view unknown_word = {});
 
 /// The command tail (the arguments joined by blanks) with leading blanks
 /// removed and a-z in upper case; trailing blanks are kept.

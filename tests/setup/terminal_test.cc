@@ -119,6 +119,7 @@ TEST_F(TerminalTest, SetupTakesTypedAnswersAndEchoesThem) {
       << "the terminal echoes the answer and Enter";
   EXPECT_NE(std::string::npos, shown_.find("\x1b[0;93;40m")) << "yellow on black reaches the terminal";
   EXPECT_NE(std::string::npos, shown_.find("\x1b[2J")) << "so does the clear screen";
+  EXPECT_TRUE(shown_.ends_with("\x1b[0m")) << "the terminal is left in its own colours";
 }
 
 }  // namespace

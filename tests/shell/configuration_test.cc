@@ -186,7 +186,9 @@ TEST(ParseNetworkAddress, TakesOnlyAnAddressThatNamesOneSystem) {
     SCOPED_TRACE(c.text);
     const std::optional<NetworkAddress> parsed = ParseNetworkAddress(c.text);
     ASSERT_EQ(c.want.has_value(), parsed.has_value());
-    if (parsed) EXPECT_EQ(*c.want, (std::vector<int>{parsed->Zone, parsed->Net, parsed->Node}));
+    if (parsed) {
+      EXPECT_EQ(*c.want, (std::vector<int>{parsed->Zone, parsed->Net, parsed->Node}));
+    }
   }
 }
 
@@ -255,14 +257,18 @@ TEST_F(ConfigurationTest, RunsOnceADayWhenTheMailerKeepsSentFiles) {
   EXPECT_NE(std::string::npos, console_.Screen().find("OUTBOUND")) << "the very first run does its work";
   EXPECT_EQ(RunRecordBytes(15, 1), ReadHostFile("lstibbs.dat"));
 
+  const std::string day_done =
+      "Today's run is done: with kill-file-sent N quoribbs works once a day.\n"
+      "The next run can work tomorrow, after midnight.\n";
   console_.Forget();
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
-  EXPECT_EQ("", console_.Transcript()) << "the second run of the day stops silently";
+  EXPECT_EQ(day_done, console_.Transcript()) << "the second run of the day says it did nothing";
   EXPECT_EQ(RunRecordBytes(15, 2), ReadHostFile("lstibbs.dat")) << "after advancing the sequence";
 
   clock_.date = "04-15-1997";
+  console_.Forget();
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"FROBNICATE"}));
-  EXPECT_EQ("", console_.Transcript()) << "only the day of the month is compared; no usage screen either";
+  EXPECT_EQ(day_done, console_.Transcript()) << "only the day of the month is compared; no usage screen either";
 
   clock_.date = "04-16-1997";
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));

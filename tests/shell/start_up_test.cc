@@ -52,6 +52,32 @@ TEST_F(StartUpTest, ShowsTheUsageScreenWithoutACommandWord) {
   EXPECT_TRUE(ListHostFiles().empty()) << "the usage screen touches no file";
 }
 
+// A word that was given but is no command is named above the usage screen,
+// and on standard error for the scheduler's mail.
+TEST_F(StartUpTest, NamesAWordThatIsNoCommandAboveTheUsageScreen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool configured;
+    std::string shown_word;
+  };
+  const Case kCases[] = {
+      {{"FROBNICATE"}, true, "\"FROBNICATE\""},
+      {{"x"}, false, "\"X\""},
+      {{"setup", "now"}, true, "\"SETUP NOW\""},
+      {{"out\x1b[2Jbound"}, true, "\"OUT?[2JBOUND\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown_word);
+    ClearHostDirectory();
+    console_.Forget();
+    if (c.configured) Configure();
+    EXPECT_EQ(ExitStatus::kCouldNotStart, RunCommand(c.arguments));
+    const std::string line = c.shown_word + " is not a command word of quoribbs.";
+    EXPECT_EQ("{CLS}{15/0}" + line + "\n" + kUsageTranscript.substr(5), console_.Transcript());
+    EXPECT_EQ("quoribbs: " + line + "\n", console_.Errors());
+  }
+}
+
 TEST(ReadCommandWord, TrimsLeadingBlanksAndUpperCasesAToZ) {
   struct Case {
     std::vector<std::string> arguments;
