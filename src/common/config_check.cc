@@ -166,6 +166,13 @@ std::vector<ConfigProblem> DownlinkListProblems(const std::string& file, const s
   return problems;
 }
 
+std::vector<std::string> ConfigValues(const std::string& text, std::size_t count) {
+  FieldReader reader(text);
+  std::vector<std::string> values;
+  for (Field& field : ReadFields(reader, count)) values.push_back(std::move(field.value));
+  return values;
+}
+
 void RaiseConfigProblem(Globals& g, const ConfigProblem& problem) {
   g.FileAccessed = problem.File;
   TrapError failure(problem.ErrorNumber);

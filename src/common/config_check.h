@@ -28,6 +28,11 @@ std::vector<ConfigProblem> NodeConfigProblems(const std::string& file, const std
 std::vector<ConfigProblem> GameConfigProblems(const std::string& file, const std::string& text);
 std::vector<ConfigProblem> DownlinkListProblems(const std::string& file, const std::string& text);
 
+/// The first `count` values of a configuration file as the loader reads
+/// them, fewer when the file ends first; never fails, for CHECK, which shows
+/// what it can of a file that is wrong.
+std::vector<std::string> ConfigValues(const std::string& text, std::size_t count);
+
 /// Ends the run in the error trap with the problem's error number, the file
 /// as FileAccessed and the problem's line in the log entry.
 [[noreturn]] void RaiseConfigProblem(Globals& g, const ConfigProblem& problem);

@@ -9,4 +9,6 @@ void SendFileAttach(Globals& g, std::string_view label, const std::string& attac
   SendByStoredMessage(g, label, attached_path, dest_zone, dest_net, dest_node, flavour);
 }
 
+std::vector<WaitingMail> ListWaitingMail(Globals& g) { return ListWaitingMessages(g); }
+
 }  // namespace quoribbs

@@ -5,6 +5,7 @@
 
 #include "common/common_routines.h"
 #include "common/field_reader.h"
+#include "common/network_address.h"
 #include "platform/trap_error.h"
 
 namespace quoribbs {
@@ -34,6 +35,7 @@ static_assert(kNextReplyOffset + 2 == kHeaderSize);
 // 9 hold for pickup.
 constexpr std::uint16_t kHoldAttributes = 0x0391;
 constexpr std::uint16_t kCrashAttributes = 0x0193;
+constexpr std::uint16_t kHoldBit = 0x0200;
 
 // The longest subject a tosser reads back whole: some keep 71 characters
 // and a NUL of the 72-byte field.
@@ -74,6 +76,34 @@ std::string AttachSubject(Globals& g, const std::string& attached_path) {
     RaiseError(error::kBadFileName);
   }
   return subject;
+}
+
+std::int16_t GetLe16(std::string_view bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[offset]) |
+                                                              (static_cast<std::uint8_t>(bytes[offset + 1]) << 8)));
+}
+
+std::string GetText(std::string_view bytes, std::size_t offset, std::size_t width) {
+  const std::string_view field = bytes.substr(offset, width);
+  return std::string(field.substr(0, field.find('\0')));
+}
+
+// The INTL control line's destination and origin, "dz:dn/dd oz:on/od".
+bool ReadIntl(std::string_view text, StoredMessage& message) {
+  constexpr std::string_view kIntl = "\x01INTL ";
+  const std::size_t start = text.find(kIntl);
+  if (start == std::string_view::npos) return false;
+  const std::string_view rest = text.substr(start + kIntl.size());
+  const std::string_view line = rest.substr(0, rest.find('\r'));
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::optional<NetworkAddress> dest = ParseNetworkAddress(line.substr(0, blank));
+  const std::optional<NetworkAddress> orig = ParseNetworkAddress(line.substr(blank + 1));
+  if (!dest || !orig) return false;
+  message.DestZone = dest->Zone;
+  message.OrigZone = orig->Zone;
+  return dest->Net == message.DestNet && dest->Node == message.DestNode && orig->Net == message.OrigNet &&
+         orig->Node == message.OrigNode;
 }
 
 // The lowest number from first on whose message file does not exist, or 0.
@@ -139,6 +169,44 @@ std::string StoredMessageBytes(const StoredMessage& message, const std::string& 
   if (message.DestPoint != 0) bytes += "\x01" "TOPT " + IntToText(message.DestPoint) + "\r";
   bytes += '\0';
   return bytes;
+}
+
+std::optional<StoredMessage> ReadStoredMessage(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize) return std::nullopt;
+  StoredMessage message;
+  message.FromName = GetText(bytes, kFromOffset, 36);
+  message.ToName = GetText(bytes, kToOffset, 36);
+  message.Subject = GetText(bytes, kSubjectOffset, 72);
+  message.DestNode = GetLe16(bytes, kDestNodeOffset);
+  message.OrigNode = GetLe16(bytes, kOrigNodeOffset);
+  message.OrigNet = GetLe16(bytes, kOrigNetOffset);
+  message.DestNet = GetLe16(bytes, kDestNetOffset);
+  const auto attributes = static_cast<std::uint16_t>(GetLe16(bytes, kAttributeOffset));
+  message.Flavour = (attributes & kHoldBit) != 0 ? "AHOLD" : "ACRASH";
+  if (!ReadIntl(bytes.substr(kHeaderSize), message)) return std::nullopt;
+  return message;
+}
+
+std::vector<WaitingMail> ListWaitingMessages(Globals& g) {
+  std::vector<WaitingMail> waiting;
+  for (int number = kFirstMessageNumber; number <= kLastMessageNumber; ++number) {
+    const std::string path = MessagePath(g, number);
+    if (!FileExists(g, path)) continue;
+    std::optional<StoredMessage> message;
+    try {
+      message = ReadStoredMessage(g.Host.Files.Read(path));
+    } catch (const TrapError&) {
+      // A message the tosser is busy with, or not ours to read: not listed.
+      continue;
+    }
+    if (!message || !message->FromName.starts_with("Quorquest") || message->OrigZone != g.NodeZone ||
+        message->OrigNet != g.NodeNet || message->OrigNode != g.NodeNode) {
+      continue;
+    }
+    waiting.push_back({g.Host.Files.HostPath(path), message->Subject,
+                       Address(message->DestZone, message->DestNet, message->DestNode), message->Flavour});
+  }
+  return waiting;
 }
 
 std::string FindFreeMessagePath(Globals& g) {

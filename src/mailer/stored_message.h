@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "mailer/file_attach.h"
 
 #include "common/globals.h"
 
@@ -36,6 +40,14 @@ void WriteStoredMessage(Globals& g, const StoredMessage& message, const std::str
 /// error 64 and the path as FileAccessed; all numbers taken end it with 67.
 void SendByStoredMessage(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
                          std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
+
+/// A message file read back: names, subject, addresses and flavour (hold
+/// when its Hold bit is set); nothing when the bytes are no stored message.
+std::optional<StoredMessage> ReadStoredMessage(std::string_view bytes);
+
+/// The file-attach messages from this node (its address as origin, names
+/// "Quorquest ...") still in NetmailDir, lowest number first.
+std::vector<WaitingMail> ListWaitingMessages(Globals& g);
 
 /// The bytes of a message file; date_time is FidoDateTime's text.
 std::string StoredMessageBytes(const StoredMessage& message, const std::string& date_time);

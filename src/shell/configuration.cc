@@ -48,18 +48,18 @@ std::optional<FieldReader> ReadConfigFile(Globals& g, const std::string& path, s
   return FieldReader(std::move(text));
 }
 
+std::string ScoreFilePath(const Globals& g, std::int16_t sequence) {
+  return ProgramDirectory(g) + "QUOR" + IntToText(sequence) + "." + g.NodeCode;
+}
+
+}  // namespace
+
 std::int16_t NextRunSequence(std::int16_t stored) {
   // A damaged record holding a number outside the cycle starts it again,
   // rather than naming files that no hub ever looks for.
   if (stored < 1 || stored >= 99) return 1;
   return static_cast<std::int16_t>(stored + 1);
 }
-
-std::string ScoreFilePath(const Globals& g, std::int16_t sequence) {
-  return ProgramDirectory(g) + "QUOR" + IntToText(sequence) + "." + g.NodeCode;
-}
-
-}  // namespace
 
 RunRecord DecodeRunRecord(const std::string& bytes) {
   auto byte = [&](std::size_t i) { return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u; };

@@ -40,6 +40,10 @@ struct RunRecord {
   std::int16_t RunSequence = 0;  // sequence number of the latest run, 1 to 99
 };
 
+/// The run number that follows the stored one: 1 after 99, and after a
+/// damaged number outside the cycle.
+std::int16_t NextRunSequence(std::int16_t stored);
+
 /// Reads the record at the start of the file's bytes; bytes that are
 /// missing count as 0.
 RunRecord DecodeRunRecord(const std::string& bytes);

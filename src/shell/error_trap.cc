@@ -75,9 +75,9 @@ constexpr ErrorText kErrorTexts[] = {
 constexpr std::string_view kSeparator = "--------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 74);
 
-std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
-
 }  // namespace
+
+std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
 
 std::string ErrorMessageText(std::int16_t number) {
   for (const ErrorText& entry : kErrorTexts) {

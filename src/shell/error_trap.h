@@ -7,6 +7,9 @@
 
 namespace quoribbs {
 
+/// ProgramDir + "quoribbs.log".
+std::string ErrorLogPath(const Globals& g);
+
 /// The message text of an error number; "Unprintable error" for a number
 /// that has none.
 std::string ErrorMessageText(std::int16_t number);

@@ -13,6 +13,7 @@
 #include "setup/hub_setup.h"
 #include "setup/node_setup.h"
 #include "setup/remove_files.h"
+#include "shell/check.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
 
@@ -69,6 +70,9 @@ constexpr UsageLine kUsageScreen[] = {
     {kUnchanged, "            discontinue interbbs play."},
     {kUnchanged, "SETUPHUB    Use to create the config files needed to act as a hub."},
     {colour::kYellow, "                        Sample usage:      quoribbs SETUP"},
+    // Below the sample, so that every line above stays where sysops know it.
+    {colour::kWhite, "CHECK       Says what this node is and what is wrong with it."},
+    {kUnchanged, "            Changes no file."},
 };
 
 // How long a run waits for another one in the same directory to finish: in
@@ -135,6 +139,9 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
     NodeSetup(g);
     return ExitStatus::kDone;
   }
+  // Before the configuration loader, which advances the run record: CHECK
+  // changes no file, and works on a node whose configuration is wrong.
+  if (word == "CHECK") return RunCheck(g);
   // The length counts trailing blanks: "X " is a word of two characters and
   // loads the configuration before it shows the usage screen.
   if (command_word.size() < 2) {

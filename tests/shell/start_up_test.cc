@@ -33,6 +33,8 @@ const std::string kUsageTranscript =
     "            discontinue interbbs play.\n"
     "SETUPHUB    Use to create the config files needed to act as a hub.\n"
     "{14/0}                        Sample usage:      quoribbs SETUP\n"
+    "{7/0}CHECK       Says what this node is and what is wrong with it.\n"
+    "            Changes no file.\n"
     "{7/0}";
 
 class StartUpTest : public testing::CommandTest {

@@ -1,0 +1,340 @@
+#include "shell/check.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/common_routines.h"
+#include "common/config_check.h"
+#include "common/downlink_list.h"
+#include "common/field_reader.h"
+#include "common/network_address.h"
+#include "common/screen.h"
+#include "mailer/file_attach.h"
+#include "platform/trap_error.h"
+#include "shell/configuration.h"
+#include "shell/error_trap.h"
+
+namespace quoribbs {
+namespace {
+
+// How many lines of the log's end are shown: the last entry or two.
+constexpr std::size_t kLogLinesShown = 12;
+
+// The longest name a message attaches, after the program's directory: the
+// subject must stay within what a tosser reads back.
+constexpr std::size_t kLongestSubject = 71;
+
+struct Check {
+  explicit Check(Globals& globals) : g(globals) {}
+  Globals& g;
+  int problems = 0;
+  bool has_downlinks = false;
+  std::vector<DownlinkEntry> downlinks;
+};
+
+void Heading(Check& c, std::string_view text) {
+  SetColour(c.g, colour::kBrightWhite);
+  PrintLine(c.g, text);
+  SetColour(c.g, colour::kWhite);
+}
+
+void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + std::string(text)); }
+
+void Problem(Check& c, std::string_view text) {
+  ++c.problems;
+  SetColour(c.g, colour::kYellow);
+  PrintLine(c.g, "  PROBLEM: " + std::string(text));
+  SetColour(c.g, colour::kWhite);
+}
+
+std::string Shown(Check& c, const std::string& name) { return c.g.Host.Files.HostPath(name); }
+
+// Text from a file or another system, safe to show: no control characters.
+std::string Printable(std::string text) {
+  for (char& ch : text) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+  }
+  return text;
+}
+
+// The file's bytes, or nothing after saying why they cannot be had. The
+// error trap is not for CHECK: a file it cannot read is one of its answers.
+std::optional<std::string> ReadFile(Check& c, const std::string& path) {
+  try {
+    return c.g.Host.Files.Read(path);
+  } catch (const TrapError& failure) {
+    Problem(c, Shown(c, path) + " cannot be read: " + ErrorMessageText(failure.number()));
+    return std::nullopt;
+  }
+}
+
+// A configuration file's values, after listing its problems; nothing when
+// it is missing or unreadable.
+std::optional<std::vector<std::string>> CheckConfigFile(
+    Check& c, const std::string& path, std::size_t values, std::string_view missing,
+    std::vector<ConfigProblem> (*problems_of)(const std::string&, const std::string&)) {
+  if (!FileExists(c.g, path)) {
+    if (!missing.empty()) Problem(c, Shown(c, path) + " is missing: " + std::string(missing));
+    return std::nullopt;
+  }
+  const std::optional<std::string> text = ReadFile(c, path);
+  if (!text) return std::nullopt;
+  const std::vector<ConfigProblem> problems = problems_of(path, *text);
+  for (const ConfigProblem& problem : problems) Problem(c, Shown(c, path) + ": " + ProblemText(problem));
+  if (problems.empty()) Say(c, Shown(c, path) + ": read, nothing wrong");
+  return ConfigValues(*text, values);
+}
+
+std::string Value(const std::vector<std::string>& values, std::size_t index) {
+  return index < values.size() ? values[index] : "";
+}
+
+void CheckConfiguration(Check& c) {
+  Globals& g = c.g;
+  Heading(c, "Configuration");
+  if (const auto node = CheckConfigFile(c, g.NodeConfigPath, 9, "run quoribbs SETUP", NodeConfigProblems)) {
+    g.GameId = Value(*node, 0);
+    g.NodeAddress = Value(*node, 1);
+    g.HubGameId = Value(*node, 2);
+    g.HubAddress = Value(*node, 3);
+    g.HubFlavour = Value(*node, 4);
+    g.NetmailDir = Value(*node, 5);
+    g.InboundDir = Value(*node, 6);
+    g.Location = Value(*node, 7);
+    g.KfsSupported = UpperCase(Value(*node, 8));
+  }
+  if (const auto game = CheckConfigFile(c, g.GameConfigPath, 7, "the game writes it; see the README",
+                                        GameConfigProblems)) {
+    g.BbsName = Value(*game, 0);
+    g.ScoreHeader1 = Value(*game, 5);
+    g.ScoreHeader2 = Value(*game, 6);
+  }
+  c.has_downlinks = FileExists(g, g.HubConfigPath);
+  if (!c.has_downlinks) {
+    Say(c, Shown(c, g.HubConfigPath) + ": none, no system hubs from this node");
+  } else if (CheckConfigFile(c, g.HubConfigPath, 0, "", DownlinkListProblems)) {
+    try {
+      c.downlinks = ReadDownlinkList(g);
+    } catch (const TrapError&) {
+      // An entry cut short, which is listed above: the entries before it
+      // are all there is to show.
+    }
+    g.CurrentNodeId = "N/A";
+  }
+}
+
+std::string FlavourText(const std::string& flavour) { return flavour == "AHOLD" ? "held" : "crashed"; }
+
+void ShowNode(Check& c) {
+  Globals& g = c.g;
+  if (g.GameId.size() >= 3) g.NodeCode = g.GameId.substr(g.GameId.size() - 3);
+  if (const std::optional<NetworkAddress> node = ParseNetworkAddress(g.NodeAddress)) {
+    g.NodeZone = node->Zone;
+    g.NodeNet = node->Net;
+    g.NodeNode = node->Node;
+  }
+  Heading(c, "Node");
+  const bool coordinator = g.NodeCode == "001";
+  std::string role = coordinator ? "League coordinator" : c.has_downlinks ? "Regional hub" : "ordinary node";
+  if (c.has_downlinks) role += ", " + IntToText(static_cast<std::int32_t>(c.downlinks.size())) + " downlink(s)";
+  Say(c, "Role: " + role);
+  Say(c, "Game ID " + Printable(g.GameId) + " (node code " + Printable(g.NodeCode) + "), address " +
+             Printable(g.NodeAddress));
+  if (!coordinator) {
+    Say(c, "Hub: game ID " + Printable(g.HubGameId) + ", address " + Printable(g.HubAddress) + ", mail to it " +
+               FlavourText(g.HubFlavour));
+  }
+  for (const DownlinkEntry& entry : c.downlinks) {
+    Say(c, "Downlink " + Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName) + ", address " +
+               Printable(entry.Address) + ", mail to it " + FlavourText(entry.Flavour));
+  }
+  Say(c, "BBS name " + QuotedValue(g.BbsName) + ", location " + QuotedValue(g.Location) + ", plays per day " +
+             QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2));
+  Say(c, g.KfsSupported == "N" ? "Kill-file-sent N: quoribbs works once a day"
+                               : "Kill-file-sent Y: the mailer deletes each file it has sent");
+}
+
+void CheckProgramDirectory(Check& c) {
+  Globals& g = c.g;
+  Heading(c, "Directories");
+  const std::string longest = Shown(c, g.ProgramDir + "ibbs\\QQ99" + g.NodeCode + ".DAT");
+  if (longest.size() > kLongestSubject || longest.find_first_of(" ,") != std::string::npos) {
+    Problem(c, "the program directory " + Shown(c, g.ProgramDir) +
+                   " is too long for the messages' subjects, or holds a blank or a comma: " + longest);
+  } else {
+    Say(c, "program directory " + Shown(c, g.ProgramDir) + ": short enough for the messages' subjects");
+  }
+  const std::string work = g.ProgramDir + "ibbs";
+  if (g.Host.Files.CheckDirectory(work).exists) {
+    Say(c, "working directory " + Shown(c, work) + ": exists");
+  } else if (c.has_downlinks) {
+    Problem(c, "the working directory " + Shown(c, work) + " does not exist: run quoribbs SETUP");
+  } else {
+    Say(c, "working directory " + Shown(c, work) + ": none yet (an ordinary node does not need it)");
+  }
+}
+
+// True when the directory can be used as the role needs, after saying so.
+bool CheckMailerDirectory(Check& c, std::string_view what, const std::string& dir, std::string_view if_unwritable) {
+  if (dir.empty()) return false;  // already a problem of ibbs.cfg
+  const DirectoryAccess access = c.g.Host.Files.CheckDirectory(dir);
+  const std::string shown = std::string(what) + " directory " + Shown(c, dir);
+  if (!access.exists) {
+    Problem(c, shown + " does not exist");
+    return false;
+  }
+  if (!access.readable) Problem(c, shown + " cannot be read");
+  if (!access.writable) Problem(c, shown + " cannot be written: " + std::string(if_unwritable));
+  if (access.readable && access.writable) Say(c, shown + ": exists, can be read and written");
+  return access.readable;
+}
+
+std::string ReceivedFile(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
+
+// The numbered files of one sender: the newest is taken, the others are
+// deleted unread. The newest is told by `newest`; false when there is none.
+bool ShowNumbered(Check& c, const std::function<std::string(int)>& name_of, std::string_view run,
+                  const std::function<void(const std::string&)>& newest) {
+  bool found = false;
+  for (int n = 99; n >= 1; --n) {
+    const std::string name = name_of(n);
+    if (!FileExists(c.g, name)) continue;
+    if (!found) {
+      newest(name);
+    } else {
+      Say(c, Shown(c, name) + ": older; the next " + std::string(run) + " deletes it unread");
+    }
+    found = true;
+  }
+  return found;
+}
+
+void ShowInbound(Check& c, bool& any) {
+  Globals& g = c.g;
+  const bool coordinator = g.NodeCode == "001";
+  if (!(coordinator && c.has_downlinks)) {
+    const auto league = [&](int n) { return ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT"); };
+    any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
+      Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" +
+                 (c.has_downlinks ? " and forwards it" : ""));
+    });
+    const std::string hof = ReceivedFile(g, "QHOF" + g.NodeCode + ".DAT");
+    if (FileExists(g, hof)) {
+      any = true;
+      Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" +
+                 (c.has_downlinks ? " and forwards it" : ""));
+    }
+  }
+  const bool winners_taken = TextToInt16(g.CurrentDay) < 4;
+  for (const DownlinkEntry& entry : c.downlinks) {
+    const auto scores = [&](int n) { return ReceivedFile(g, "QUOR" + IntToText(n) + "." + entry.NodeCode); };
+    any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
+      const std::optional<std::string> text = ReadFile(c, name);
+      if (!text) return;
+      const std::vector<std::string> headers = ConfigValues(*text, 2);
+      if (headers.size() == 2 && headers[0] == g.ScoreHeader1 && headers[1] == g.ScoreHeader2) {
+        Say(c, Shown(c, name) + ": the next OUTBOUND takes its players");
+      } else {
+        Problem(c, Shown(c, name) + " was written with other plays-per-day values than " +
+                       QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2) +
+                       ": OUTBOUND refuses it");
+      }
+    });
+    const std::string winners = ReceivedFile(g, "qibbshof." + entry.NodeCode);
+    if (FileExists(g, winners)) {
+      any = true;
+      Say(c, Shown(c, winners) + (winners_taken ? ": the next OUTBOUND takes its Hall of Fame entries"
+                                                : ": came after day 3; the next OUTBOUND deletes it unread"));
+    }
+  }
+}
+
+void CheckMail(Check& c) {
+  Globals& g = c.g;
+  const bool netmail = CheckMailerDirectory(c, "netmail", g.NetmailDir, "no message can be handed to the mailer");
+  const bool inbound = CheckMailerDirectory(c, "inbound", g.InboundDir, "what was taken in cannot be deleted");
+
+  Heading(c, "Waiting in the inbound directory for this node");
+  bool any = false;
+  if (inbound && !g.NodeCode.empty()) ShowInbound(c, any);
+  if (!any) Say(c, "nothing");
+
+  Heading(c, "Handed to the mailer and still there");
+  std::vector<WaitingMail> waiting;
+  if (netmail) waiting = ListWaitingMail(g);
+  for (const WaitingMail& mail : waiting) {
+    Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + " to " + mail.Destination + ", " +
+               FlavourText(mail.Flavour) + (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
+  }
+  if (waiting.empty()) Say(c, "nothing");
+}
+
+void ShowRunRecord(Check& c) {
+  Globals& g = c.g;
+  const std::string path = ProgramDirectory(g) + "lstibbs.dat";
+  Heading(c, "Run record " + Shown(c, path));
+  if (!FileExists(g, path)) {
+    Say(c, "none yet: the first run will be run 1");
+    return;
+  }
+  const std::optional<std::string> bytes = ReadFile(c, path);
+  if (!bytes) return;
+  const RunRecord record = DecodeRunRecord(*bytes);
+  Say(c, "the last run was run " + IntToText(record.RunSequence) + "; the next will be run " +
+             IntToText(NextRunSequence(record.RunSequence)));
+  if (g.KfsSupported != "N") {
+    Say(c, "every run works (kill-file-sent Y)");
+  } else if (record.LastRunDay == 0) {
+    Say(c, "no run has finished yet");
+  } else if (record.LastRunDay == TextToInt16(g.CurrentDay)) {
+    Say(c, "the last finished run was today: today's run is done, the next can work tomorrow");
+  } else {
+    Say(c, "the last finished run was on day " + IntToText(record.LastRunDay) +
+               " of the month; today's run is still to come");
+  }
+}
+
+void ShowLogEnd(Check& c) {
+  Globals& g = c.g;
+  const std::string path = ErrorLogPath(g);
+  Heading(c, "The end of the log " + Shown(c, path));
+  if (!FileExists(g, path)) {
+    Say(c, "no log: no run has failed here");
+    return;
+  }
+  const std::optional<std::string> text = ReadFile(c, path);
+  if (!text) return;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text->size();) {
+    std::size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    std::string line = text->substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  const std::size_t first = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0;
+  for (std::size_t i = first; i < lines.size(); ++i) Say(c, Printable(lines[i]));
+}
+
+}  // namespace
+
+ExitStatus RunCheck(Globals& g) {
+  ShowBanner(g, "                          Quorquest InterBBS Utility v1.0wc",
+             "                                      CHECK");
+  Check c(g);
+  CheckConfiguration(c);
+  ShowNode(c);
+  CheckProgramDirectory(c);
+  CheckMail(c);
+  ShowRunRecord(c);
+  ShowLogEnd(c);
+  Heading(c, c.problems == 0 ? "Nothing is wrong."
+                             : IntToText(c.problems) + (c.problems == 1 ? " problem" : " problems") +
+                                   " found: see the lines marked PROBLEM.");
+  return c.problems == 0 ? ExitStatus::kDone : ExitStatus::kCheckFoundProblems;
+}
+
+}  // namespace quoribbs
