@@ -1,0 +1,266 @@
+#include "shell/check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "common/screen.h"
+#include "support/command_test.h"
+
+namespace quoribbs {
+namespace {
+
+using testing::CrLfLines;
+
+const std::string kGameConfig = "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n";
+const std::string kGameScores = "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n";
+
+class CheckTest : public testing::CommandTest {
+ protected:
+  std::vector<std::string> NodeConfig(const std::string& game_id = "QUOR002", const std::string& kfs = "Y") const {
+    return {game_id, "1:2000/20", "QUOR001", "1:100/1", "AHOLD", HostPath("netmail"), HostPath("inbound"),
+            "Baltimore MD", kfs};
+  }
+  void Configure(const std::string& game_id = "QUOR002", const std::string& kfs = "Y") {
+    WriteHostFile("ibbs.cfg", CrLfLines(NodeConfig(game_id, kfs)));
+    WriteHostFile("qquor.cfg", kGameConfig);
+    MakeHostDirectory("netmail");
+    MakeHostDirectory("inbound");
+    MakeHostDirectory("ibbs");
+  }
+  // Every file below the program's directory with its content.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : ListHostFiles()) files[name] = name.ends_with("/") ? "" : ReadHostFile(name);
+    return files;
+  }
+  // Runs CHECK and proves that it changed nothing.
+  ExitStatus RunCheck() {
+    console_.Forget();
+    const std::map<std::string, std::string> before = Snapshot();
+    const ExitStatus status = RunCommand({"check"});
+    EXPECT_TRUE(before == Snapshot()) << "CHECK changes no file";
+    return status;
+  }
+  bool Shows(const std::string& line) const { return console_.Screen().find("\n" + line + "\n") != std::string::npos; }
+};
+
+TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
+  Configure();
+  WriteHostFile("qqibbs.sco", kGameScores);
+  ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));  // 2.msg attaches QUOR1.002
+  WriteHostFile("inbound/QQ3002.DAT", "\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r\n");
+  WriteHostFile("inbound/QQ2002.DAT", "\"Ann\",40,\"The Castle\",\"Baltimore MD\"\r\n");
+  WriteHostFile("inbound/QHOF002.DAT", "\"2/1997\",\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r\n");
+  std::string log;
+  for (int i = 1; i <= 14; ++i) log += "line " + std::to_string(i) + "\r\n";
+  WriteHostFile("quoribbs.log", log + "an \x1b[2J escape\r\n");
+
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  const std::string d = dir_;
+  EXPECT_EQ("\n"
+            "                          Quorquest InterBBS Utility v1.0wc\n" +
+                std::string(kMakerNotice) +
+                "\n"
+                "                                      CHECK\n"
+                "Configuration\n"
+                "  " + d + "/ibbs.cfg: read, nothing wrong\n"
+                "  " + d + "/qquor.cfg: read, nothing wrong\n"
+                "  " + d + "/ibbshub.cfg: none, no system hubs from this node\n"
+                "Node\n"
+                "  Role: ordinary node\n"
+                "  Game ID QUOR002 (node code 002), address 1:2000/20\n"
+                "  Hub: game ID QUOR001, address 1:100/1, mail to it held\n"
+                "  BBS name \"The Castle\", location \"Baltimore MD\", plays per day \"10\" and \"5\"\n"
+                "  Kill-file-sent Y: the mailer deletes each file it has sent\n"
+                "Directories\n"
+                "  program directory " + d + ": short enough for the messages' subjects\n"
+                "  working directory " + d + "/ibbs: exists\n"
+                "  netmail directory " + d + "/netmail: exists, can be read and written\n"
+                "  inbound directory " + d + "/inbound: exists, can be read and written\n"
+                "Waiting in the inbound directory for this node\n"
+                "  " + d + "/inbound/QQ3002.DAT: the next INBOUND builds the scores bulletin from it\n"
+                "  " + d + "/inbound/QQ2002.DAT: older; the next INBOUND deletes it unread\n"
+                "  " + d + "/inbound/QHOF002.DAT: the next INBOUND builds the Hall of Fame bulletin from it\n"
+                "Handed to the mailer and still there\n"
+                "  " + d + "/netmail/2.msg: " + d + "/QUOR1.002 to 1:100/1, held\n"
+                "Run record " + d + "/lstibbs.dat\n"
+                "  the last run was run 1; the next will be run 2\n"
+                "  every run works (kill-file-sent Y)\n"
+                "The end of the log " + d + "/quoribbs.log\n"
+                "  line 4\n  line 5\n  line 6\n  line 7\n  line 8\n  line 9\n  line 10\n  line 11\n"
+                "  line 12\n  line 13\n  line 14\n"
+                "  an ?[2J escape\n"
+                "Nothing is wrong.\n",
+            console_.Screen());
+
+  std::filesystem::remove(HostPath("QUOR1.002"));
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  EXPECT_TRUE(Shows("  " + d + "/netmail/2.msg: " + d + "/QUOR1.002 to 1:100/1, held; the attached file is gone"));
+}
+
+// Each kind of mistake is named with its file and line, and CHECK ends with
+// status 1; it never stops at the first, and never writes the log.
+TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
+  struct Case {
+    const char* why;
+    std::function<void()> spoil;
+    std::vector<std::string> problems;  // one beginning with "/" follows the program directory's path
+  };
+  auto node_line = [&](std::size_t index, const std::string& value) {
+    std::vector<std::string> config = NodeConfig();
+    config[index] = value;
+    WriteHostFile("ibbs.cfg", CrLfLines(config));
+  };
+  const std::string address = " is not a network address zone:net/node, such as 1:2000/20";
+  const Case kCases[] = {
+      {"no ibbs.cfg", [&] { std::filesystem::remove(HostPath("ibbs.cfg")); },
+       {"/ibbs.cfg is missing: run quoribbs SETUP"}},
+      {"no qquor.cfg", [&] { std::filesystem::remove(HostPath("qquor.cfg")); },
+       {"/qquor.cfg is missing: the game writes it; see the README"}},
+      {"a point as the hub and a flavour that is neither",
+       [&] {
+         std::vector<std::string> config = NodeConfig();
+         config[3] = "1:100/10.7";
+         config[4] = "HOLD";
+         WriteHostFile("ibbs.cfg", CrLfLines(config));
+       },
+       {"/ibbs.cfg: Line 4, the hub's network address: \"1:100/10.7\"" + address,
+        "/ibbs.cfg: Line 5, AHOLD or ACRASH: \"HOLD\" is neither AHOLD nor ACRASH"}},
+      {"a short ibbs.cfg",
+       [&] {
+         std::vector<std::string> config = NodeConfig();
+         config.resize(8);
+         WriteHostFile("ibbs.cfg", CrLfLines(config));
+       },
+       {"/ibbs.cfg: Line 9, the kill-file-sent answer, Y or N: missing: the file has 8 of its nine lines"}},
+      {"a short qquor.cfg", [&] { WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3\r\n"); },
+       {"/qquor.cfg: Line 1: the file ends after 4 values; seven are read: the BBS name, four that only the game "
+        "uses, and the two plays-per-day values"}},
+      {"a downlink at a point, and one cut short",
+       [&] { WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5.1\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\"\r\n"); },
+       {"/ibbshub.cfg: Line 1, the network address: \"1:300/5.1\"" + address,
+        "/ibbshub.cfg: Line 2: the entry ends after 2 of its four values: node code, network address, BBS name, "
+        "AHOLD or ACRASH"}},
+      {"no netmail directory", [&] { std::filesystem::remove(HostPath("netmail")); },
+       {"netmail directory " + dir_ + "/netmail does not exist"}},
+      {"no inbound directory", [&] { std::filesystem::remove(HostPath("inbound")); },
+       {"inbound directory " + dir_ + "/inbound does not exist"}},
+      {"an empty netmail directory line", [&] { node_line(5, ""); },
+       {"/ibbs.cfg: Line 6, the netmail directory: is empty"}},
+      {"a hub without its working directory",
+       [&] {
+         WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
+         std::filesystem::remove(HostPath("ibbs"));
+       },
+       {"the working directory " + dir_ + "/ibbs does not exist: run quoribbs SETUP"}},
+      {"a downlink's file with other play settings",
+       [&] {
+         WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
+         WriteHostFile("inbound/QUOR4.005", "\"9\"\r\n\"5\"\r\n\"Eve\",3,\"Five\",\"Far\"\r\n");
+       },
+       {"/inbound/QUOR4.005 was written with other plays-per-day values than \"10\" and \"5\": OUTBOUND refuses it"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    Configure();
+    c.spoil();
+    EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+    for (const std::string& problem : c.problems) {
+      const std::string line = "  PROBLEM: " + (problem.starts_with("/") ? dir_ + problem : problem);
+      EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    }
+    const std::string count = std::to_string(c.problems.size()) +
+                              (c.problems.size() == 1 ? " problem" : " problems") +
+                              " found: see the lines marked PROBLEM.\n";
+    EXPECT_TRUE(console_.Screen().ends_with(count)) << console_.Screen();
+  }
+}
+
+TEST_F(CheckTest, SaysTheRoleAndWhatTheNextRunTakesOnEveryKindOfNode) {
+  struct Case {
+    const char* game_id;
+    std::string downlinks;  // the downlink list, empty for none
+    std::vector<std::string> shown;
+    std::vector<std::string> not_shown;
+  };
+  const std::string in = dir_ + "/inbound/";
+  const std::string two = "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\",\"Six\",\"ACRASH\"\r\n";
+  const Case kCases[] = {
+      {"QUOR002", "", {"  Role: ordinary node", "  " + in + "QQ7002.DAT: the next INBOUND builds the scores bulletin from it"},
+       {"  " + in + "QUOR3.005: the next OUTBOUND takes its players"}},
+      {"QUOR004",
+       two,
+       {"  Role: Regional hub, 2 downlink(s)", "  Hub: game ID QUOR001, address 1:100/1, mail to it held",
+        "  Downlink 005 \"Five\", address 1:300/5, mail to it held",
+        "  Downlink 006 \"Six\", address 1:300/6, mail to it crashed",
+        "  " + in + "QQ7004.DAT: the next INBOUND builds the scores bulletin from it and forwards it",
+        "  " + in + "QUOR3.005: the next OUTBOUND takes its players",
+        "  " + in + "QUOR2.005: older; the next OUTBOUND deletes it unread",
+        "  " + in + "qibbshof.006: came after day 3; the next OUTBOUND deletes it unread"},
+       {}},
+      {"QUOR001",
+       two,
+       {"  Role: League coordinator, 2 downlink(s)", "  " + in + "QUOR3.005: the next OUTBOUND takes its players"},
+       {"  Hub: game ID QUOR001, address 1:100/1, mail to it held",
+        "  " + in + "QQ7001.DAT: the next INBOUND builds the scores bulletin from it"}},
+      {"QUOR001", "", {"  Role: League coordinator"}, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.game_id) + (c.downlinks.empty() ? "" : " with downlinks"));
+    ClearHostDirectory();
+    Configure(c.game_id);
+    if (!c.downlinks.empty()) WriteHostFile("ibbshub.cfg", c.downlinks);
+    const std::string code = std::string(c.game_id).substr(4);
+    WriteHostFile("inbound/QQ7" + code + ".DAT", "\"Ann\",50,\"The Castle\",\"Baltimore MD\"\r\n");
+    for (const char* name : {"QUOR3.005", "QUOR2.005"}) {
+      WriteHostFile(std::string("inbound/") + name, "\"10\"\r\n\"5\"\r\n\"Eve\",3,\"Five\",\"Far\"\r\n");
+    }
+    WriteHostFile("inbound/qibbshof.006", "\"Sue\",9,\"Six\",\"Far\"\r\n");
+    EXPECT_EQ(ExitStatus::kDone, RunCheck());
+    for (const std::string& line : c.shown) EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    for (const std::string& line : c.not_shown) EXPECT_FALSE(Shows(line)) << line;
+  }
+}
+
+// CHECK is not a run: it neither advances the run record nor is stopped by
+// the once-a-day check, and it says whether the day's run is done.
+TEST_F(CheckTest, TellsWhetherTodaysRunIsDoneWithoutUsingItUp) {
+  Configure("QUOR002", "N");
+  WriteHostFile("qqibbs.sco", kGameScores);
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  EXPECT_TRUE(Shows("  none yet: the first run will be run 1"));
+  EXPECT_FALSE(HostFileExists("lstibbs.dat"));
+
+  WriteHostFile("lstibbs.dat", RunRecordBytes(14, 6));
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  EXPECT_TRUE(Shows("  the last run was run 6; the next will be run 7"));
+  EXPECT_TRUE(Shows("  the last finished run was on day 14 of the month; today's run is still to come"));
+
+  ASSERT_EQ(ExitStatus::kDone, RunCommand({"BOTH"}));
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  EXPECT_TRUE(Shows("  Kill-file-sent N: quoribbs works once a day"));
+  EXPECT_TRUE(Shows("  the last finished run was today: today's run is done, the next can work tomorrow"));
+  EXPECT_EQ(RunRecordBytes(15, 7), ReadHostFile("lstibbs.dat"));
+}
+
+TEST_F(CheckTest, NamesAProgramDirectoryTooLongForTheMessagesSubjects) {
+  const std::string deep = std::string(60, 'd');
+  MakeHostDirectory(deep);
+  program_path_ = HostPath(deep + "/quoribbs");
+  WriteHostFile(deep + "/ibbs.cfg", CrLfLines(NodeConfig()));
+  WriteHostFile(deep + "/qquor.cfg", kGameConfig);
+  MakeHostDirectory("netmail");
+  MakeHostDirectory("inbound");
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  EXPECT_TRUE(Shows("  PROBLEM: the program directory " + dir_ + "/" + deep +
+                    " is too long for the messages' subjects, or holds a blank or a comma: " + dir_ + "/" + deep +
+                    "/ibbs/QQ99002.DAT"))
+      << console_.Screen();
+}
+
+}  // namespace
+}  // namespace quoribbs
