@@ -28,10 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Both files are there, so neither loader may report one missing.
     if (!quoribbs::LoadNodeConfig(g)) __builtin_trap();
     if (!quoribbs::LoadGameConfig(g)) __builtin_trap();
-    quoribbs::DeriveIdentity(g);
-    if (g.NodeCode.size() != 3) __builtin_trap();
   } catch (const quoribbs::TrapError&) {
-    // Bad input: a file cut short, an address that cannot be split.
+    return 0;  // bad input: a file cut short, a value that can never work
   }
+  // What the loaders took can always be made into the node's identity.
+  try {
+    quoribbs::DeriveIdentity(g);
+  } catch (const quoribbs::TrapError&) {
+    __builtin_trap();
+  }
+  if (g.NodeCode.size() != 3) __builtin_trap();
   return 0;
 }

@@ -100,7 +100,8 @@ bool LoadNodeConfig(Globals& g) {
 }
 
 bool LoadGameConfig(Globals& g) {
-  std::optional<FieldReader> config = ReadConfigFile(g, g.GameConfigPath, 2, "No Game Configuration File Found. ", GameConfigProblems);
+  std::optional<FieldReader> config =
+      ReadConfigFile(g, g.GameConfigPath, 2, "No Game Configuration File Found. ", GameConfigProblems);
   if (!config) return false;
   g.BbsName = config->ReadText();
   for (int unused_field = 2; unused_field <= 5; ++unused_field) config->ReadText();
