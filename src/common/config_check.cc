@@ -49,7 +49,9 @@ std::string KfsProblem(std::string_view value) {
 constexpr NodeConfigLine kNodeConfigLines[] = {
     {"the game identifier", GameIdProblem},
     {"the network address", AddressProblem},
-    {"the hub's game identifier", GameIdProblem},
+    // Only SETUP asks it to end in a node code: no run uses it, so a run
+    // is not stopped for it.
+    {"the hub's game identifier", AnyValue},
     {"the hub's network address", AddressProblem},
     {"AHOLD or ACRASH", FlavourProblem},
     {"the netmail directory", DirectoryProblem},
