@@ -348,7 +348,10 @@ LeagueSetUpNode() {
     # the copy: the mailer does not honour kill-file-sent, so "N".
     answers+=("$ftn/netmail" "$ftn/inbound" "${LEAGUE_CITY[$name]}" "${LEAGUE_STATE[$name]}" N Y)
   fi
-  printf '%s\n' "${answers[@]}" | timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUP >"$ftn/setup.screen" 2>&1 ||
+  # The answers are kept beside the node, as a record of what was typed
+  # and for a sysop to set up a node the same way: quoribbs SETUP <setup.answers
+  printf '%s\n' "${answers[@]}" >"$LEAGUE_DIR/$name/setup.answers"
+  timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUP <"$LEAGUE_DIR/$name/setup.answers" >"$ftn/setup.screen" 2>&1 ||
     LeagueFail "SETUP of $name (see $ftn/setup.screen)"
   [[ -f "$game/ibbs.cfg" ]] || LeagueFail "SETUP of $name wrote no ibbs.cfg"
 
@@ -359,7 +362,8 @@ LeagueSetUpNode() {
     answers+=(A "$code" "${LEAGUE_BBS[$downlink]}" "${LEAGUE_ADDRESS[$downlink]}" "${LEAGUE_DOWN_FLAVOUR[$downlink]}")
   done
   if ((${#answers[@]} > 0)); then
-    printf '%s\n' "${answers[@]}" E | timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUPHUB >"$ftn/setuphub.screen" 2>&1 ||
+    printf '%s\n' "${answers[@]}" E >"$LEAGUE_DIR/$name/setuphub.answers"
+    timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUPHUB <"$LEAGUE_DIR/$name/setuphub.answers" >"$ftn/setuphub.screen" 2>&1 ||
       LeagueFail "SETUPHUB of $name (see $ftn/setuphub.screen)"
   fi
 }
