@@ -487,7 +487,7 @@ LeagueMail() {
     dests+=("$dest")
     if [[ "$flavour" == h ]]; then
       LeagueSay "      binkd: ${dest} polls ${name} for hold mail"
-      timeout "$LEAGUE_TIMEOUT" binkd -p -P "${LEAGUE_ADDRESS[$name]}" "$(LeagueFtnDir "$dest")/binkd.cfg" \
+      timeout "$LEAGUE_TIMEOUT" binkd -p -P "${LEAGUE_ADDRESS[$name]}@fidonet" "$(LeagueFtnDir "$dest")/binkd.cfg" \
         >>"$(LeagueFtnDir "$dest")/binkd.console" 2>&1 ||
         LeagueFail "binkd of $dest polling $name (see $(LeagueFtnDir "$dest")/binkd.log)"
     else

@@ -61,6 +61,19 @@ Round() {
   fi
 }
 
+if ((!mixed)); then
+  # binkd keeps to the busy flag quoribbs writes its lists under: with the
+  # flag of 1:100/2 held, binkd leaves the list alone and does not call,
+  # saying only that its queue is empty.
+  ftn=$(LeagueFtnDir leaf4)
+  echo held >"$ftn/held.txt"
+  printf '^%s\r\n' "$ftn/held.txt" >"$ftn/outbound/00640002.clo"
+  echo 1 >"$ftn/outbound/00640002.bsy"
+  timeout "$LEAGUE_TIMEOUT" binkd -p "$ftn/binkd.cfg" >>"$ftn/binkd.console" 2>&1 || true
+  [[ -f "$ftn/held.txt" && -f "$ftn/outbound/00640002.clo" ]] || LeagueFail "binkd sent past a busy flag"
+  rm "$ftn/held.txt" "$ftn/outbound/00640002.clo" "$ftn/outbound/00640002.bsy"
+fi
+
 echo "March: one round"
 Round 2024-03-29
 march=("1 Dee 90 Leaf Three Austin TX" "2 Gus 80 Leaf Four Reno NV" "3 Cy 70 League Hall Baltimore MD"
