@@ -1,5 +1,7 @@
 #include "mailer/binkley_outbound.h"
 
+#include <algorithm>
+
 #include "common/common_routines.h"
 #include "platform/dos_names.h"
 #include "platform/trap_error.h"
@@ -59,6 +61,10 @@ ListPlace PlaceOf(std::string_view outbound, std::int16_t own_zone, const Binkle
 }
 
 char FlavourLetter(const std::string& flavour) { return flavour == "AHOLD" ? 'h' : 'c'; }
+
+std::string ListPath(const ListPlace& place, char flavour_letter) {
+  return place.dir + "/" + place.stem + "." + flavour_letter + "lo";
+}
 
 // The file a line of an attach list names, or nothing for a line that names
 // none to send: "~" marks one the mailer has sent, "!" a comment. Any other
@@ -183,8 +189,7 @@ std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir) {
 
 std::string AttachListPath(std::string_view outbound, std::int16_t own_zone, const BinkleyAddress& dest,
                            const std::string& flavour) {
-  const ListPlace place = PlaceOf(outbound, own_zone, dest);
-  return place.dir + "/" + place.stem + "." + FlavourLetter(flavour) + "lo";
+  return ListPath(PlaceOf(outbound, own_zone, dest), FlavourLetter(flavour));
 }
 
 std::string BusyFlagPath(std::string_view outbound, std::int16_t own_zone, const BinkleyAddress& dest) {
@@ -208,9 +213,8 @@ void SendByBinkleyOutbound(Globals& g, const std::string& attached_path, std::in
 
   BusyFlag flag(g, place, BusyFlagPath(outbound, g.NodeZone, dest));
   const std::string list = ReadListIfThere(g, list_path);
-  bool listed = false;
-  for (const std::string& listed_file : ListedFiles(list)) listed = listed || listed_file == file;
-  if (!listed) {
+  const std::vector<std::string> listed = ListedFiles(list);
+  if (std::ranges::find(listed, file) == listed.end()) {
     // A list whose last line lacks its end (written by hand, say) gets one
     // first, so that the new line stands on its own.
     const std::string line_start = list.empty() || list.back() == '\n' ? "" : "\r\n";
@@ -226,10 +230,9 @@ std::vector<WaitingAttach> ListWaitingAttaches(Globals& g, const std::vector<Net
   const std::string program_dir = SplitHostPath(g.Host.Files.HostPath(g.Host.ProgramPath)).dir;
   const std::string own_files = program_dir.ends_with('/') ? program_dir : program_dir + "/";
   for (const NetworkAddress& link : links) {
+    const ListPlace place = PlaceOf(*outbound, g.NodeZone, Destination(link.Zone, link.Net, link.Node));
     for (const char letter : kFlavourLetters) {
-      const BinkleyAddress dest = Destination(link.Zone, link.Net, link.Node);
-      std::string list_path = AttachListPath(*outbound, g.NodeZone, dest, "AHOLD");
-      list_path[list_path.size() - 3] = letter;
+      const std::string list_path = ListPath(place, letter);
       if (!FileExists(g, list_path)) continue;
       for (std::string& file : ListedFiles(ReadListIfThere(g, list_path))) {
         if (!file.starts_with(own_files)) continue;

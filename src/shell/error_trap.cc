@@ -116,7 +116,9 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   }
 }
 
-void WriteNoticeLine(Globals& g) { WriteLogNotice(g, "Downlink System " + g.CurrentNodeId + ". Invalid plays per day!"); }
+void WriteNoticeLine(Globals& g) {
+  WriteLogNotice(g, "Downlink System " + g.CurrentNodeId + ". Invalid plays per day!");
+}
 
 void WriteLogNotice(Globals& g, std::string_view text) {
   const std::string line = g.Host.Time.DateText() + " " + g.Host.Time.TimeText() + "  " + std::string(text);
