@@ -301,5 +301,52 @@ TEST_F(BinkleyOutboundTest, OutboundOfALeafGoesStraightIntoTheHubsAttachList) {
   EXPECT_FALSE(HostFileExists("outbound/00640002.bsy"));
 }
 
+// SETUP takes the marked outbound as the netmail-directory answer and keeps
+// it in ibbs.cfg's nine lines as typed; the next OUTBOUND lists there.
+TEST_F(BinkleyOutboundTest, SetupTakesTheMarkedOutboundAndOutboundListsThere) {
+  for (const std::string& answer : Files{"QUOR020", "1:2000/20", "QUOR002", "2:100/2", "C", "bso:" + HostPath("outbound/"),
+                                    HostPath("inbound"), "baltimore", "md", "Y", "Y"}) {
+    console_.Answer(answer);
+  }
+  ASSERT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
+  EXPECT_EQ(testing::CrLfLines({"QUOR020", "1:2000/20", "QUOR002", "2:100/2", "ACRASH", "bso:" + HostPath("outbound/"),
+                                HostPath("inbound"), "Baltimore MD", "Y"}),
+            ReadHostFile("ibbs.cfg"));
+  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+  MakeHostDirectory("inbound");
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"})) << console_.Screen();
+  EXPECT_EQ(Line("QUOR1.020"), ReadHostFile("outbound.002/00640002.clo")) << "the hub is in zone 2";
+}
+
+// The whole run, when the mailer keeps its flag: status 1, the notice, then
+// the error entry naming the flag; nothing listed, and the run may be
+// made again.
+TEST_F(BinkleyOutboundTest, ARunThatFindsTheFlagHeldFailsLoudlyAndCanBeRunAgain) {
+  WriteHostFile("ibbs.cfg", testing::CrLfLines({"QUOR020", "1:2000/20", "QUOR002", "1:100/2", "AHOLD",
+                                                "BSO:" + HostPath("outbound"), HostPath("inbound"), "B MD", "Y"}));
+  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+  MakeHostDirectory("inbound");
+  WriteHostFile("outbound/00640002.bsy", "");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  const std::string flag = HostPath("outbound/00640002.bsy");
+  EXPECT_EQ("03-15-1997 14:02:33  The mailer's busy flag " + flag +
+                " stayed for two minutes. If no mailer is working with that system, the flag is stale (older than"
+                " the mailer's limit, binkd's kill-old-bsy): remove it and run again.\r\n"
+                "--------------------------------------------------------------------------\r\n"
+                "03-15-1997 14:02:33 Device timeout LOC:  9\r\n"
+                "          Node ID: N/A File Accessed: " + flag + "\r\n",
+            ReadHostFile("quoribbs.log"));
+  EXPECT_NE(std::string::npos, console_.Screen().find("ERROR"));
+  EXPECT_FALSE(HostFileExists("outbound/00640002.hlo"));
+
+  std::filesystem::remove(flag);
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(Line("QUOR2.020"), ReadHostFile("outbound/00640002.hlo"));
+}
+
 }  // namespace
 }  // namespace quoribbs
