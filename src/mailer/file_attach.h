@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/globals.h"
+#include "common/network_address.h"
 
 namespace quoribbs {
 
@@ -16,17 +17,25 @@ namespace quoribbs {
 void SendFileAttach(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
                     std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
 
+/// Where the node hands its files to the mailer, as its netmail-directory
+/// setting says: the netmail directory, or the binkley-style outbound.
+struct MailerWay {
+  std::string Directory;  // the directory itself, without any mark
+  std::string_view Name;  // "netmail" or "outbound", for what the sysop reads
+};
+MailerWay MailerWayOf(std::string_view netmail_setting);
+
 /// One file this node handed to the mailer that the mailer has not taken yet.
 struct WaitingMail {
-  std::string Entry;         // host path of what the mailer reads: the message file
+  std::string Entry;         // host path of what the mailer reads: the message file or the attach list
   std::string AttachedPath;  // host path of the file it sends
-  std::string Destination;   // zone:net/node
-  std::string Flavour;       // "AHOLD" or "ACRASH"
+  std::string Destination;   // zone:net/node, when the entry says it
+  std::string Flavour;       // "AHOLD" or "ACRASH", when the entry says it
 };
 
-/// What this node has handed to its mailer and is still there, in the order
-/// the mailer would find it. Changes nothing; an entry that cannot be read is
-/// passed over.
-std::vector<WaitingMail> ListWaitingMail(Globals& g);
+/// What this node has handed to its mailer for these systems (its hub, its
+/// downlinks) and is still there, in the order the mailer would find it.
+/// Changes nothing; an entry that cannot be read is passed over.
+std::vector<WaitingMail> ListWaitingMail(Globals& g, const std::vector<NetworkAddress>& links);
 
 }  // namespace quoribbs

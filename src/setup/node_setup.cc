@@ -6,6 +6,7 @@
 #include "common/config_check.h"
 #include "common/record_line.h"
 #include "common/screen.h"
+#include "mailer/file_attach.h"
 #include "platform/trap_error.h"
 
 namespace quoribbs {
@@ -32,10 +33,12 @@ std::string StateProblem(std::string_view answer) { return TextProblem(answer, k
 
 // A mailer directory may well be made after SETUP (the mailer is often set
 // up second): taken, but said, so that the first run's failure is no surprise.
-std::string AskMailerDirectory(Globals& g, std::string_view prompt) {
+// The netmail answer may name the mailer's outbound instead ("BSO:<dir>").
+std::string AskMailerDirectory(Globals& g, std::string_view prompt, bool netmail) {
   std::string answer = PromptValue(g, prompt, DirectoryProblem);
-  if (!g.Host.Files.CheckDirectory(answer).exists) {
-    PrintLine(g, "The directory " + g.Host.Files.HostPath(answer) +
+  const std::string dir = netmail ? MailerWayOf(answer).Directory : answer;
+  if (!g.Host.Files.CheckDirectory(dir).exists) {
+    PrintLine(g, "The directory " + g.Host.Files.HostPath(dir) +
                      " does not exist yet; it must be made before quoribbs runs.");
   }
   return answer;
@@ -76,8 +79,8 @@ void NodeSetup(Globals& g) {
     g.HubAddress = PromptValue(g, "Hub's network address ( ex. 1:300/300 ).........> ", AddressProblem);
     g.HubFlavour = AskHubFlavour(g);
   }
-  g.NetmailDir = AskMailerDirectory(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ");
-  g.InboundDir = AskMailerDirectory(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ");
+  g.NetmailDir = AskMailerDirectory(g, "Mailer's net directory ( ex. c:\\fd\\net )........> ", true);
+  g.InboundDir = AskMailerDirectory(g, "Incoming Files directory ( ex. c:\\fd\\files )....> ", false);
   const std::string city = PromptValue(g, "Your City  ( ex. Baltimore )....................> ", CityProblem);
   const std::string state = PromptValue(g, "Your State Abbreviation ( ex. MD )..............> ", StateProblem);
   PrintLine(g, "Does your mailer support the Kill-File-Sent flag.");

@@ -160,7 +160,10 @@ void CheckProgramDirectory(Check& c) {
   Globals& g = c.g;
   Heading(c, "Directories");
   const std::string longest = Shown(c, g.ProgramDir + "ibbs\\QQ99" + g.NodeCode + ".DAT");
-  if (longest.size() > kLongestSubject || longest.find_first_of(" ,") != std::string::npos) {
+  if (MailerWayOf(g.NetmailDir).Name == "outbound") {
+    // An attach list takes a path of any length.
+    Say(c, "program directory " + Shown(c, g.ProgramDir));
+  } else if (longest.size() > kLongestSubject || longest.find_first_of(" ,") != std::string::npos) {
     Problem(c, "the program directory " + Shown(c, g.ProgramDir) +
                    " is too long for the messages' subjects, or holds a blank or a comma: " + longest);
   } else {
@@ -251,9 +254,22 @@ void ShowInbound(Check& c, bool& any) {
   }
 }
 
+// The systems this node sends to: its hub and its downlinks.
+std::vector<NetworkAddress> Links(const Check& c) {
+  std::vector<NetworkAddress> links;
+  if (c.g.NodeCode != "001") {
+    if (const std::optional<NetworkAddress> hub = ParseNetworkAddress(c.g.HubAddress)) links.push_back(*hub);
+  }
+  for (const DownlinkEntry& entry : c.downlinks) {
+    if (const std::optional<NetworkAddress> downlink = ParseNetworkAddress(entry.Address)) links.push_back(*downlink);
+  }
+  return links;
+}
+
 void CheckMail(Check& c) {
   Globals& g = c.g;
-  const bool netmail = CheckMailerDirectory(c, "netmail", g.NetmailDir, "no message can be handed to the mailer");
+  const MailerWay way = MailerWayOf(g.NetmailDir);
+  const bool netmail = CheckMailerDirectory(c, way.Name, way.Directory, "nothing can be handed to the mailer");
   const bool inbound = CheckMailerDirectory(c, "inbound", g.InboundDir, "what was taken in cannot be deleted");
 
   Heading(c, "Waiting in the inbound directory for this node");
@@ -263,10 +279,11 @@ void CheckMail(Check& c) {
 
   Heading(c, "Handed to the mailer and still there");
   std::vector<WaitingMail> waiting;
-  if (netmail) waiting = ListWaitingMail(g);
+  if (netmail) waiting = ListWaitingMail(g, Links(c));
   for (const WaitingMail& mail : waiting) {
-    Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + " to " + mail.Destination + ", " +
-               FlavourText(mail.Flavour) + (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
+    const std::string where = mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
+    Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + where +
+               (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
   }
   if (waiting.empty()) Say(c, "nothing");
 }

@@ -200,6 +200,18 @@ TEST_F(NodeSetupTest, TakesAMailerDirectoryThatDoesNotExistYetAndSaysSo) {
       << console_.Screen();
   EXPECT_EQ(std::string::npos, console_.Screen().find("/in does not exist")) << "said only of the missing one";
   EXPECT_NE(std::string::npos, ReadHostFile("ibbs.cfg").find("\r\nspool\\net\r\n")) << "written as typed";
+
+  // The binkley-style outbound in its marked form: the directory is what
+  // must exist.
+  ClearHostDirectory();
+  console_.Forget();
+  MakeHostDirectory("in");
+  Answer({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "h", "BSO:" + HostPath("outbound"), HostPath("in"),
+          "Baltimore", "md", "y", "y"});
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("\nThe directory " + HostPath("outbound") +
+                                                      " does not exist yet; it must be made before quoribbs runs.\n"))
+      << console_.Screen();
 }
 
 TEST_F(NodeSetupTest, StopsWithoutWritingWhenTheAnswersRunOut) {

@@ -101,6 +101,26 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
   EXPECT_TRUE(Shows("  " + d + "/netmail/2.msg: " + d + "/QUOR1.002 to 1:100/1, held; the attached file is gone"));
 }
 
+// A node that hands its files straight to the mailer's binkley-style
+// outbound: CHECK looks there, and lists what waits in the attach lists.
+TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
+  Configure();
+  std::vector<std::string> config = NodeConfig();
+  config[5] = "BSO:" + HostPath("outbound");
+  WriteHostFile("ibbs.cfg", CrLfLines(config));
+  MakeHostDirectory("outbound");
+  WriteHostFile("qqibbs.sco", kGameScores);
+  ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  EXPECT_TRUE(Shows("  outbound directory " + dir_ + "/outbound: exists, can be read and written"));
+  EXPECT_TRUE(Shows("  " + dir_ + "/outbound/00640001.hlo: " + dir_ + "/QUOR1.002")) << console_.Screen();
+  EXPECT_TRUE(Shows("  program directory " + dir_));
+
+  std::filesystem::remove_all(HostPath("outbound"));
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  EXPECT_TRUE(Shows("  PROBLEM: outbound directory " + dir_ + "/outbound does not exist"));
+}
+
 // Each kind of mistake is named with its file and line, and CHECK ends with
 // status 1; it never stops at the first, and never writes the log.
 TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
