@@ -71,7 +71,7 @@ std::string MessagePath(const Globals& g, int number) { return g.NetmailDir + "\
 // names in a subject.
 std::string AttachSubject(Globals& g, const std::string& attached_path) {
   const std::string subject = g.Host.Files.HostPath(attached_path);
-  if (subject.size() > kLongestSubject || subject.find_first_of(" ,") != std::string::npos) {
+  if (!SubjectReadBackWhole(subject)) {
     g.FileAccessed = subject;
     RaiseError(error::kBadFileName);
   }
@@ -169,6 +169,10 @@ std::string StoredMessageBytes(const StoredMessage& message, const std::string& 
   if (message.DestPoint != 0) bytes += "\x01" "TOPT " + IntToText(message.DestPoint) + "\r";
   bytes += '\0';
   return bytes;
+}
+
+bool SubjectReadBackWhole(std::string_view subject) {
+  return subject.size() <= kLongestSubject && subject.find_first_of(" ,") == std::string_view::npos;
 }
 
 std::optional<StoredMessage> ReadStoredMessage(std::string_view bytes) {

@@ -41,6 +41,11 @@ void WriteStoredMessage(Globals& g, const StoredMessage& message, const std::str
 void SendByStoredMessage(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
                          std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
 
+/// True when a tosser reads the subject back whole as one file's path: at
+/// most 71 bytes (some keep 71 and a NUL of the 72-byte field), and no blank
+/// or comma, which separate file names in a subject.
+bool SubjectReadBackWhole(std::string_view subject);
+
 /// A message file read back: names, subject, addresses and flavour (hold
 /// when its Hold bit is set); nothing when the bytes are no stored message.
 std::optional<StoredMessage> ReadStoredMessage(std::string_view bytes);

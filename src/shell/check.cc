@@ -12,6 +12,7 @@
 #include "common/network_address.h"
 #include "common/screen.h"
 #include "mailer/file_attach.h"
+#include "mailer/stored_message.h"
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
@@ -21,10 +22,6 @@ namespace {
 
 // How many lines of the log's end are shown: the last entry or two.
 constexpr std::size_t kLogLinesShown = 12;
-
-// The longest name a message attaches, after the program's directory: the
-// subject must stay within what a tosser reads back.
-constexpr std::size_t kLongestSubject = 71;
 
 struct Check {
   explicit Check(Globals& globals) : g(globals) {}
@@ -159,11 +156,12 @@ void ShowNode(Check& c) {
 void CheckProgramDirectory(Check& c) {
   Globals& g = c.g;
   Heading(c, "Directories");
+  // The longest name a message attaches: a league copy of run 99.
   const std::string longest = Shown(c, g.ProgramDir + "ibbs\\QQ99" + g.NodeCode + ".DAT");
   if (MailerWayOf(g.NetmailDir).Name == "outbound") {
     // An attach list takes a path of any length.
     Say(c, "program directory " + Shown(c, g.ProgramDir));
-  } else if (longest.size() > kLongestSubject || longest.find_first_of(" ,") != std::string::npos) {
+  } else if (!SubjectReadBackWhole(longest)) {
     Problem(c, "the program directory " + Shown(c, g.ProgramDir) +
                    " is too long for the messages' subjects, or holds a blank or a comma: " + longest);
   } else {
