@@ -27,32 +27,40 @@ std::string LeftInWideningField(const std::string& text, std::size_t width) {
   return LeftInField(text, std::max(width, text.size()));
 }
 
+// A text from another system in its column: neutralised and cut, so that
+// it can neither send the caller's terminal a sequence nor push the row past
+// the edge of the screen.
+std::string ForeignField(std::string_view text, std::size_t width) {
+  return LeftInField(ShownText(text.substr(0, width)), width);
+}
+
 // Filled with blanks on the left up to width; a longer text is never cut.
 std::string RightInWideningField(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// Where the two bulletins differ: what stands first in a row and how wide
-// the columns are.
+// How wide the two bulletins' columns are.
 struct RowLayout {
-  std::size_t lead_width;
   std::size_t bbs_width;
   std::size_t location_width;
 };
-constexpr RowLayout kScoreRows = {4, 24, 23};
-constexpr RowLayout kHofRows = {8, 22, 20};
+constexpr RowLayout kScoreRows = {24, 23};
+constexpr RowLayout kHofRows = {22, 20};
+constexpr std::size_t kRowNumberWidth = 4;
+constexpr std::size_t kPeriodWidth = 8;
 
-// One row: the lead (row number or period), then the player in cyan when
-// from this BBS (the whole name as read, exactly), the score, the BBS and
-// the location. Numbers and labels widen their field rather than lose a
-// character; the texts are cut.
-std::string BulletinRow(const Globals& g, const RowLayout& layout, const std::string& lead, const std::string& player,
-                        std::int32_t score, const std::string& bbs, const std::string& location) {
+// One row: the lead field (row number or period, in its column), then the
+// player in cyan when from this BBS (the whole name as read, exactly), the
+// score, the BBS and the location. Numbers widen their field rather than
+// lose a digit, which keeps a row within the 80 columns of a screen line;
+// the texts are cut.
+std::string BulletinRow(const Globals& g, const RowLayout& layout, const std::string& lead_field,
+                        const std::string& player, std::int32_t score, const std::string& bbs,
+                        const std::string& location) {
   const std::string score_text = score < 0 ? IntToText(score) : " " + IntToText(score);
-  return Colour("32") + LeftInWideningField(lead, layout.lead_width) + Colour(bbs == g.BbsName ? "36" : "31") +
-         LeftInField(ShownText(player), 16) + Colour("33") + RightInWideningField(score_text, 9) + " " +
-         Colour("35") + LeftInField(ShownText(bbs), layout.bbs_width) + Colour("31") +
-         LeftInField(ShownText(location), layout.location_width) + "\r\n";
+  return Colour("32") + lead_field + Colour(bbs == g.BbsName ? "36" : "31") + ForeignField(player, 16) +
+         Colour("33") + RightInWideningField(score_text, 9) + " " + Colour("35") +
+         ForeignField(bbs, layout.bbs_width) + Colour("31") + ForeignField(location, layout.location_width) + "\r\n";
 }
 
 // Line wrap on, the cursor to the left edge, yellow on black.
@@ -102,7 +110,7 @@ void BuildScoreBulletin(Globals& g, const std::string& league_file) {
   while (!league.AtEnd()) {
     const LeagueScoreRecord record = ReadLeagueScoreRecord(league);
     if (record.Score == 0) continue;
-    bulletin += BulletinRow(g, kScoreRows, IntToText(number++), record.PlayerName, record.Score, record.BbsName,
+    bulletin += BulletinRow(g, kScoreRows, LeftInWideningField(IntToText(number++), kRowNumberWidth), record.PlayerName, record.Score, record.BbsName,
                             record.Location);
   }
   // Made beside the old bulletin and renamed over it: the game never shows a
@@ -118,7 +126,7 @@ void BuildHofBulletin(Globals& g, const std::string& hof_file) {
   while (!hall_of_fame.AtEnd()) {
     const HofRecord record = ReadHofRecord(hall_of_fame);
     if (record.Score == 0) continue;
-    bulletin += BulletinRow(g, kHofRows, record.PeriodLabel, record.PlayerName, record.Score, record.BbsName,
+    bulletin += BulletinRow(g, kHofRows, ForeignField(record.PeriodLabel, kPeriodWidth), record.PlayerName, record.Score, record.BbsName,
                             record.Location);
   }
   g.Host.Files.Replace(g.HofBulletinPath, bulletin);
