@@ -53,6 +53,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  void ForgetListings() override { real_->ForgetListings(); }
 
  private:
   // Counts the operation and raises the injected fault when it is the one.

@@ -46,6 +46,9 @@ class FileSystem {
   /// The absolute host path that the name reaches, e.g. for a message's file
   /// attach.
   virtual std::string HostPath(std::string_view name) = 0;
+  /// Forgets whatever was learnt of the directories so far, so that nothing
+  /// seen before a wait for another run is taken for true after it.
+  virtual void ForgetListings() = 0;
 };
 
 /// The host's own file system, with a per-run cache of directory listings.
@@ -60,6 +63,7 @@ class PosixFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  void ForgetListings() override { resolver_.Forget(); }
 
   const DosNameResolver& resolver() const { return resolver_; }
 

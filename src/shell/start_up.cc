@@ -152,6 +152,9 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
   // Held to the very end, the error trap's log entry included.
   const std::optional<RunLock> lock = LockProgramDirectory(g);
   if (!lock) return ExitStatus::kErrorTrap;
+  // Finding the directory to lock listed it; another run may have changed
+  // every file in it while this one waited.
+  host.Files.ForgetListings();
   try {
     g.GameConfigPath = g.ProgramDir + "qquor.cfg";
     g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
