@@ -155,19 +155,34 @@ std::string PosixFileSystem::Read(std::string_view name) try {
 
 void PosixFileSystem::Append(std::string_view name, std::string_view bytes) try {
   const std::string host = ResolveForUse(name);
-  FileDescriptor file(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  // Whether this append makes the file: a file that a failed first write
+  // leaves empty is not nothing (an empty downlink list makes a hub).
+  bool created = false;
+  int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // made just now
+  }
+  FileDescriptor file(fd);
   if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
   resolver_.NoteCreated(host, EntryKind::kFile);
-
+  // A failure leaves the file as it was: gone if this append made it,
+  // otherwise cut back to the end it had, so that no half record stays
+  // behind. Should the cut fail too, the first failure is the one to report.
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
-  if (const int failure = WriteAll(file.get(), bytes); failure != 0) {
-    // Leave no half record behind: the file keeps the end it had. Should the
-    // cut fail too, the write's own failure is still the one to report.
+  const bool sized = ::fstat(file.get(), &info) == 0;
+  int failure = sized ? 0 : errno;
+  if (failure == 0) failure = WriteAll(file.get(), bytes);
+  if (failure != 0 && sized && !created) {
     [[maybe_unused]] const int cut = ::ftruncate(file.get(), info.st_size);
-    RaiseHostError(failure);
   }
-  if (const int failure = file.Close(); failure != 0) RaiseHostError(failure);
+  if (failure == 0) failure = file.Close();
+  if (failure != 0 && created) {
+    ::unlink(host.c_str());
+    resolver_.NoteRemoved(host);
+  }
+  if (failure != 0) RaiseHostError(failure);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;

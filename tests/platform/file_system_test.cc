@@ -201,6 +201,34 @@ TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {
   EXPECT_EQ("", ReadHostFile("empty.txt"));
 }
 
+// A write that fails leaves the file as it was before the append: one the
+// append created is gone again, not left empty.
+TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
+  struct Case {
+    const char* why;
+    std::optional<std::string> before;
+  };
+  const Case kCases[] = {
+      {"a file the append would have created", std::nullopt},
+      {"an empty file", ""},
+      {"a file with records", "\"old\"\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    if (c.before) WriteHostFile("ibbshub.cfg", *c.before);
+    PosixFileSystem files;
+    files.Exists(DosName("ibbshub.cfg"));  // the listing is cached, and must stay true
+    {
+      testing::FullDisk full;
+      EXPECT_EQ(61, TrapNumberOf([&] { files.Append(DosName("ibbshub.cfg"), "\"012\",\"1:500/12\"\r\n"); }));
+    }
+    EXPECT_EQ(c.before.has_value(), HostFileExists("ibbshub.cfg"));
+    if (c.before) EXPECT_EQ(*c.before, ReadHostFile("ibbshub.cfg"));
+    EXPECT_EQ(c.before.has_value(), files.Exists(DosName("ibbshub.cfg")));
+  }
+}
+
 TEST_F(FileSystemTest, ReplaceWritesExactlyTheNewBytesAndNoTemporaryFile) {
   WriteHostFile("IBBS/lstibbs.dat", "a much longer old content than the new one");
   files_.Replace(DosName("ibbs\\LSTIBBS.DAT"), std::string("\x01\x00\x1a\r", 4));
