@@ -81,6 +81,11 @@ void FaultInjectingFileSystem::MakeDirectory(std::string_view name) {
   Completed(Operation::kMakeDirectory, name);
 }
 
+void FaultInjectingFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
+  if (power_off_) throw PowerCut{};
+  real_->RemoveLeftTemporaries(dir_name);
+}
+
 std::string FaultInjectingFileSystem::HostPath(std::string_view name) {
   if (power_off_) throw PowerCut{};
   return real_->HostPath(name);

@@ -54,6 +54,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
   void ForgetListings() override { real_->ForgetListings(); }
+  void RemoveLeftTemporaries(std::string_view dir_name) override;
 
  private:
   // Counts the operation and raises the injected fault when it is the one.

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <linux/limits.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/host_errors.h"
@@ -19,6 +21,7 @@ namespace {
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor() {
@@ -101,6 +104,48 @@ int WriteExclusively(const std::string& host_path, std::string_view bytes) {
 }
 
 bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
+
+// Files are written under this name beside their own, then renamed or
+// linked to it; the X's become a unique suffix.
+constexpr std::string_view kTemporaryPrefix = ".quoribbs-";
+constexpr std::string_view kTemporarySuffix = "XXXXXX";
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A new temporary file in dir, held under an exclusive lock until the
+// returned lock closes, so that no other run takes it for one a killed run
+// left (see RemoveLeftTemporaries). `file` is open for writing; nullopt with
+// errno set when none can be made.
+struct TemporaryFile {
+  std::string path;
+  FileDescriptor file;
+  FileDescriptor lock;  // the same open file, kept after `file` is closed
+};
+std::optional<TemporaryFile> MakeTemporaryFile(const std::string& dir) {
+  for (;;) {
+    std::string path = dir + "/" + std::string(kTemporaryPrefix) + std::string(kTemporarySuffix);
+    FileDescriptor file(::mkstemp(path.data()));
+    if (file.get() < 0) return std::nullopt;
+    int locked;
+    do {
+      locked = ::flock(file.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Where there are no locks, the clean-up cannot lock the file either,
+    // and leaves it alone.
+    if (locked != 0) return TemporaryFile{std::move(path), std::move(file), FileDescriptor(-1)};
+    // Between mkstemp and the lock a clean-up may have taken the new file
+    // for a leftover and removed it; then the name is no longer ours.
+    struct stat opened {}, named {};
+    if (::fstat(file.get(), &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named)) {
+      FileDescriptor lock(::dup(file.get()));
+      if (lock.get() < 0) {
+        ::unlink(path.c_str());
+        return std::nullopt;
+      }
+      return TemporaryFile{std::move(path), std::move(file), std::move(lock)};
+    }
+  }
+}
 
 }  // namespace
 
@@ -196,9 +241,10 @@ void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) try
   const bool existed = ::stat(host.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) RaiseError(error::kPathFileAccessError);
 
-  std::string temporary = dir + "/.quoribbs-XXXXXX";
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  std::optional<TemporaryFile> made = MakeTemporaryFile(dir);
+  if (!made) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  const std::string& temporary = made->path;
+  FileDescriptor& file = made->file;
 
   int failure = 0;
   // The new file gets the old one's permissions, or the usual ones for a new
@@ -275,9 +321,10 @@ void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) t
   // The complete file is made under a temporary name and then linked to its
   // own name, which fails if that name exists: no reader ever sees a part of
   // it, and nothing that another program created is ever overwritten.
-  std::string temporary = dir + "/.quoribbs-XXXXXX";
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  std::optional<TemporaryFile> made = MakeTemporaryFile(dir);
+  if (!made) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  const std::string& temporary = made->path;
+  FileDescriptor& file = made->file;
   int failure = 0;
   if (::fchmod(file.get(), 0666 & ~CurrentUmask()) != 0) failure = errno;
   if (failure == 0) failure = WriteAll(file.get(), bytes);
@@ -300,6 +347,25 @@ void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) t
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
+}
+
+void PosixFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
+  if (ContainsNul(dir_name)) return;
+  std::string pattern(dir_name);
+  if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
+  pattern += std::string(kTemporaryPrefix) + std::string(kTemporarySuffix.size(), '?');
+  for (const DosNameResolver::Match& match : resolver_.Matches(pattern)) {
+    // A file that its writer still holds is being written; a link or any
+    // other entry under such a name is not ours to remove.
+    FileDescriptor file(::open(match.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat opened {}, named {};
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || ::lstat(match.host_path.c_str(), &named) != 0 ||
+        !SameFile(opened, named)) {
+      continue;
+    }
+    if (::unlink(match.host_path.c_str()) == 0) resolver_.NoteRemoved(match.host_path);
+  }
 }
 
 std::string PosixFileSystem::HostPath(std::string_view name) {

@@ -49,6 +49,11 @@ class FileSystem {
   /// Forgets whatever was learnt of the directories so far, so that nothing
   /// seen before a wait for another run is taken for true after it.
   virtual void ForgetListings() = 0;
+  /// Removes the temporary files that a killed run of the program left in
+  /// the directory (see Replace and CreateNew), but never one that a run
+  /// still writes, here or in another program directory that shares this
+  /// one. Nothing is reported: a leftover that stays harms nobody.
+  virtual void RemoveLeftTemporaries(std::string_view dir_name) = 0;
 };
 
 /// The host's own file system, with a per-run cache of directory listings.
@@ -64,6 +69,10 @@ class PosixFileSystem : public FileSystem {
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
   void ForgetListings() override { resolver_.Forget(); }
+  /// A writer holds an exclusive flock on its temporary file from its
+  /// creation until it is renamed or removed; what can be locked at once has
+  /// no writer any more.
+  void RemoveLeftTemporaries(std::string_view dir_name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 

@@ -135,6 +135,9 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
     return ExitStatus::kCouldNotStart;
   }
   if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
+  // The messages a killed run left half made; other nodes' runs may share
+  // the directory, and their files in the making stay.
+  g.Host.Files.RemoveLeftTemporaries(g.NetmailDir);
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       command.run(g);
@@ -155,6 +158,8 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
   // Finding the directory to lock listed it; another run may have changed
   // every file in it while this one waited.
   host.Files.ForgetListings();
+  host.Files.RemoveLeftTemporaries(g.ProgramDir);
+  host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
   try {
     g.GameConfigPath = g.ProgramDir + "qquor.cfg";
     g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";

@@ -1,7 +1,12 @@
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <optional>
@@ -226,6 +231,38 @@ TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
     EXPECT_EQ(c.before.has_value(), HostFileExists("ibbshub.cfg"));
     if (c.before) EXPECT_EQ(*c.before, ReadHostFile("ibbshub.cfg"));
     EXPECT_EQ(c.before.has_value(), files.Exists(DosName("ibbshub.cfg")));
+  }
+}
+
+// A temporary file whose writer was killed is removed; one that a writer
+// holds, or anything else, stays.
+TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
+  struct Case {
+    const char* name;
+    bool removed;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {".quoribbs-Ab3xYz", true, "left by a killed run"},
+      {".QUORIBBS-ab3xyz", true, "whatever the case of its name"},
+      {".quoribbs-held01", false, "its writer holds it"},
+      {".quoribbs-notes", false, "not a name the program makes"},
+      {"quoribbs-Ab3xYz", false, "nor this"},
+      {"sub/.quoribbs-Ab3xYz", false, "in another directory"},
+      {".quoribbs-link01", false, "a link"},
+  };
+  for (const Case& c : kCases) WriteHostFile(c.name, "part of a file");
+  std::filesystem::remove(HostPath(".quoribbs-link01"));
+  std::filesystem::create_symlink(HostPath("sub/.quoribbs-Ab3xYz"), HostPath(".quoribbs-link01"));
+  const int writer = ::open(HostPath(".quoribbs-held01").c_str(), O_RDWR);
+  ASSERT_EQ(0, ::flock(writer, LOCK_EX));
+
+  files_.RemoveLeftTemporaries(dir_);
+  ::close(writer);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(HostPath(c.name)))) << c.name;
+    EXPECT_EQ(!c.removed, files_.Exists(DosName(c.name))) << "the listing stays true";
   }
 }
 
