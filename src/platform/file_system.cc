@@ -170,17 +170,10 @@ bool PosixFileSystem::Exists(std::string_view name) {
   return false;
 }
 
-std::string PosixFileSystem::Read(std::string_view name) try {
-  const std::string host = ResolveForUse(name);
-  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
-    RaiseHostError(errno);
-  }
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
-  if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+namespace {
 
+// Reads an open file to its end.
+std::string ReadAll(const FileDescriptor& file) {
   std::string content;
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -193,6 +186,52 @@ std::string PosixFileSystem::Read(std::string_view name) try {
     content.append(buffer.data(), static_cast<std::size_t>(got));
   }
   return content;
+}
+
+}  // namespace
+
+std::string PosixFileSystem::Read(std::string_view name) try {
+  const std::string host = ResolveForUse(name);
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
+    RaiseHostError(errno);
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
+  if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  return ReadAll(file);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+bool PosixFileSystem::Occupied(std::string_view name) {
+  if (name.empty() || name.size() >= PATH_MAX || ContainsNul(name)) return false;
+  for (const DosNameResolver::Match& match : resolver_.Matches(name)) {
+    if (match.kind == EntryKind::kFile) return true;
+    struct stat info {};
+    if (match.kind == EntryKind::kUnknown && ::lstat(match.host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string PosixFileSystem::ReadDelivered(std::string_view name) try {
+  const std::string host = ResolveForUse(name);
+  // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a pipe from stopping the
+  // open, and fstat then refuses it.
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
+    if (errno == ELOOP) RaiseError(error::kPathFileAccessError);
+    RaiseHostError(errno);
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
+  if (!S_ISREG(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  return ReadAll(file);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;

@@ -27,6 +27,15 @@ class FileSystem {
   virtual bool Exists(std::string_view name) = 0;
   /// The whole content of a file, byte for byte.
   virtual std::string Read(std::string_view name) = 0;
+  /// For a name where another program delivers files: true when anything
+  /// but a directory has it, also a symbolic link (a dangling one too), a
+  /// pipe or a device. No wildcards; every failure is false.
+  virtual bool Occupied(std::string_view name) = 0;
+  /// Read, of a file that another program delivered: only a regular file
+  /// itself is read. A symbolic link, whatever it points to, or a pipe, a
+  /// device or a socket is never opened and fails with 75: no mailer
+  /// delivers one, and one planted there would publish any file it reaches.
+  virtual std::string ReadDelivered(std::string_view name) = 0;
   /// Opens for appending, creating the file when missing, and writes bytes.
   /// A write that fails part way is cut back, so the file keeps its old end.
   virtual void Append(std::string_view name, std::string_view bytes) = 0;
@@ -61,6 +70,8 @@ class PosixFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  bool Occupied(std::string_view name) override;
+  std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;

@@ -77,6 +77,12 @@ static_assert(kSeparator.size() == 74);
 
 std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
 
+void ShowErrorBanner(Globals& g) {
+  SetColour(g, colour::kYellow, colour::kRed);
+  PrintLine(g, "****************  ERROR ********************");
+  SetColour(g, colour::kWhite, colour::kBlack);
+}
+
 }  // namespace
 
 std::string ErrorMessageText(std::int16_t number) {
@@ -96,9 +102,7 @@ std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string&
 
 void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   try {
-    SetColour(g, colour::kYellow, colour::kRed);
-    PrintLine(g, "****************  ERROR ********************");
-    SetColour(g, colour::kWhite, colour::kBlack);
+    ShowErrorBanner(g);
     const std::string entry = ErrorEntry(g, number, g.Host.Time.DateText(), g.Host.Time.TimeText());
     const std::string log_path = ErrorLogPath(g);
     try {
@@ -114,6 +118,16 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
     // Out of memory while reporting: there is nothing left to report with,
     // and the exit status still tells the scheduler that the run failed.
   }
+}
+
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as) {
+  ShowErrorBanner(g);
+  const std::string date = g.Host.Time.DateText();
+  const std::string time = g.Host.Time.TimeText();
+  g.Host.Files.Append(ErrorLogPath(g), ErrorEntry(g, number, date, time) +
+                                           TextLine(date + " " + time + "  Kept as " +
+                                                    g.Host.Files.HostPath(kept_as) +
+                                                    "; the run went on without it."));
 }
 
 void WriteNoticeLine(Globals& g) {

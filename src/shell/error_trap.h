@@ -23,4 +23,9 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept;
 /// was written with other play settings.
 void WriteNoticeLine(Globals& g);
 
+/// A received file (FileAccessed) could not be read and is kept as kept_as:
+/// shows the red banner and appends the error entry, followed by a line that
+/// says where the file is kept now. The run goes on.
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as);
+
 }  // namespace quoribbs

@@ -141,8 +141,10 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       command.run(g);
+      // A run that set a received file aside has done its work, and uses up
+      // the day; running it again would change nothing.
       NoteDailyRun(g);
-      return ExitStatus::kDone;
+      return g.ReceivedFileSetAside ? ExitStatus::kErrorTrap : ExitStatus::kDone;
     }
   }
   ShowUsage(g);
