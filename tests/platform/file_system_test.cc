@@ -229,7 +229,7 @@ TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
       EXPECT_EQ(61, TrapNumberOf([&] { files.Append(DosName("ibbshub.cfg"), "\"012\",\"1:500/12\"\r\n"); }));
     }
     EXPECT_EQ(c.before.has_value(), HostFileExists("ibbshub.cfg"));
-    if (c.before) EXPECT_EQ(*c.before, ReadHostFile("ibbshub.cfg"));
+    EXPECT_EQ(c.before.value_or(""), ReadHostFile("ibbshub.cfg"));
     EXPECT_EQ(c.before.has_value(), files.Exists(DosName("ibbshub.cfg")));
   }
 }
