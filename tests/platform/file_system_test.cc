@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include <functional>
 #include <optional>
@@ -264,6 +266,31 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
     EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(HostPath(c.name)))) << c.name;
     EXPECT_EQ(!c.removed, files_.Exists(DosName(c.name))) << "the listing stays true";
   }
+}
+
+// Another program's clean-up, in a directory two game directories share,
+// runs while this one writes: it never takes a file still being written.
+TEST_F(FileSystemTest, AWriteInProgressIsNeverTakenForALeftover) {
+  std::atomic<bool> writing = true;
+  std::thread other_program([&] {
+    PosixFileSystem files;
+    while (writing) {
+      files.ForgetListings();
+      files.RemoveLeftTemporaries(dir_);
+    }
+  });
+  const std::string bulletin(64 * 1024, 'b');
+  std::optional<int> failure;
+  for (int i = 0; i < 300 && !failure; ++i) {
+    PosixFileSystem files;
+    failure = TrapNumberOf([&] {
+      files.Replace(DosName("quoribbs.ANS"), bulletin);
+      files.CreateNew(DosName(std::to_string(i) + ".msg"), "message");
+    });
+  }
+  writing = false;
+  other_program.join();
+  EXPECT_EQ(std::nullopt, failure);
 }
 
 TEST_F(FileSystemTest, ReplaceWritesExactlyTheNewBytesAndNoTemporaryFile) {
