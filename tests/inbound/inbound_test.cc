@@ -144,6 +144,21 @@ TEST_F(RunInboundTest, AHubBuildsFromItsWorkingCopiesAndForwardsThem) {
   EXPECT_TRUE(Inbound().empty());
 }
 
+// Running it again would change nothing but send again what went out: the
+// run that set a file aside has done the day's work.
+TEST_F(RunInboundTest, ARunThatSetAFileAsideUsesUpTheDay) {
+  Configure();
+  WriteHostFile("ibbs.cfg", testing::CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD",
+                                                HostPath("netmail"), HostPath("inbound"), "Baltimore MD", "N"}));
+  WriteHostFile("inbound/QQ9002.DAT", "\"Ann\",50\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+  const std::string log = ReadHostFile("quoribbs.log");
+  console_.Forget();
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  EXPECT_EQ("", console_.Screen()) << "the once-a-day stop";
+  EXPECT_EQ(log, ReadHostFile("quoribbs.log"));
+}
+
 TEST_F(RunInboundTest, AHubSetsDamagedFilesAsideAndForwardsWhatCanBeRead) {
   Configure("QUOR005");
   WriteHostFile("ibbshub.cfg", "\"012\",\"1:300/12\",\"Twelve\",\"AHOLD\"\r\n");
