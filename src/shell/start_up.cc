@@ -6,6 +6,7 @@
 #include "common/common_routines.h"
 #include "common/screen.h"
 #include "inbound/inbound.h"
+#include "mailer/file_attach.h"
 #include "outbound/outbound.h"
 #include "platform/run_lock.h"
 #include "platform/trap_error.h"
@@ -135,9 +136,9 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
     return ExitStatus::kCouldNotStart;
   }
   if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
-  // The messages a killed run left half made; other nodes' runs may share
-  // the directory, and their files in the making stay.
-  g.Host.Files.RemoveLeftTemporaries(g.NetmailDir);
+  // What a killed run left half made for the mailer; other nodes' runs may
+  // share the directory, and their files in the making stay.
+  g.Host.Files.RemoveLeftTemporaries(MailerDirectory(g));
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       command.run(g);

@@ -215,24 +215,36 @@ TEST_F(StartUpTest, ARunThatWaitedForTheLockSeesWhatTheOtherRunDid) {
 }
 
 // Where a run writes beside a file and renames: the program's directory,
-// its working directory and the netmail directory, which another node's
-// game directory may share.
+// its working directory and the directory of the way to the mailer, which
+// another node's game directory may share.
 TEST_F(StartUpTest, RemovesTheTemporaryFilesAKilledRunLeftButNoneStillBeingWritten) {
-  WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", HostPath("netmail"),
-                                       HostPath("inbound"), "Baltimore MD", "Y"}));
-  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
-  MakeHostDirectory("inbound");
-  const std::vector<std::string> left = {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"};
-  for (const std::string& name : left) WriteHostFile(name, "part of a file");
-  WriteHostFile("netmail/.quoribbs-Gh6xYz", "another node's message, still being written");
-  const int other_writer = ::open(HostPath("netmail/.quoribbs-Gh6xYz").c_str(), O_RDWR);
-  ASSERT_EQ(0, ::flock(other_writer, LOCK_EX));
+  struct Case {
+    std::string netmail_setting;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {HostPath("netmail"), "a netmail directory"},
+      {"BSO:" + HostPath("netmail"), "a binkley-style outbound"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", c.netmail_setting,
+                                         HostPath("inbound"), "Baltimore MD", "Y"}));
+    WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+    MakeHostDirectory("inbound");
+    const std::vector<std::string> left = {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"};
+    for (const std::string& name : left) WriteHostFile(name, "part of a file");
+    WriteHostFile("netmail/.quoribbs-Gh6xYz", "another node's message, still being written");
+    const int other_writer = ::open(HostPath("netmail/.quoribbs-Gh6xYz").c_str(), O_RDWR);
+    ASSERT_EQ(0, ::flock(other_writer, LOCK_EX));
 
-  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
-  ::close(other_writer);
-  EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "ibbs/", "inbound/", "lstibbs.dat", "netmail/",
-                                      "netmail/.quoribbs-Gh6xYz", "qquor.cfg"}),
-            ListHostFiles());
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+    ::close(other_writer);
+    EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "ibbs/", "inbound/", "lstibbs.dat", "netmail/",
+                                        "netmail/.quoribbs-Gh6xYz", "qquor.cfg"}),
+              ListHostFiles());
+  }
 }
 
 TEST(SplitDate, TakesMonthDayAndYearAsText) {
