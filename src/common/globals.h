@@ -31,6 +31,9 @@ struct Globals {
   std::string FileAccessed = "N/A";
   std::string CurrentNodeId = "N/A";
   std::string ErrorDetail;  // a line the error entry adds: what was wrong with a value, or empty
+  // A received file could not be read and was set aside: the run went on
+  // with the rest, and its exit status still says that something failed.
+  bool ReceivedFileSetAside = false;
 
   // Node configuration (ibbs.cfg), in file order.
   std::string GameId;

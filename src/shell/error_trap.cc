@@ -75,6 +75,28 @@ constexpr ErrorText kErrorTexts[] = {
 constexpr std::string_view kSeparator = "--------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 74);
 
+// A notice line of the log: the date, the time, two blanks and the text.
+std::string NoticeLine(const std::string& date, const std::string& time, std::string_view text) {
+  return TextLine(date + " " + time + "  " + std::string(text));
+}
+
+void ShowErrorBanner(Globals& g) {
+  SetColour(g, colour::kYellow, colour::kRed);
+  PrintLine(g, "****************  ERROR ********************");
+  SetColour(g, colour::kWhite, colour::kBlack);
+}
+
+// The sysop pastes the file's name into a shell: the host's spelling, never
+// a DOS name built on a host directory.
+void UseHostPathOfFileAccessed(Globals& g) {
+  if (g.FileAccessed != "N/A") g.FileAccessed = g.Host.Files.HostPath(g.FileAccessed);
+}
+
+// Below the banner: where to read what failed.
+void ShowLogPath(Globals& g, const std::string& shown_log_path) {
+  PrintLine(g, "What failed is written in " + shown_log_path);
+}
+
 }  // namespace
 
 std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
@@ -97,18 +119,14 @@ std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string&
 
 void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   try {
-    SetColour(g, colour::kYellow, colour::kRed);
-    PrintLine(g, "****************  ERROR ********************");
-    SetColour(g, colour::kWhite, colour::kBlack);
-    // The sysop pastes the file's name into a shell: the host's spelling,
-    // never a DOS name built on a host directory.
-    if (g.FileAccessed != "N/A") g.FileAccessed = g.Host.Files.HostPath(g.FileAccessed);
+    ShowErrorBanner(g);
+    UseHostPathOfFileAccessed(g);
     const std::string entry = ErrorEntry(g, number, g.Host.Time.DateText(), g.Host.Time.TimeText());
     const std::string log_path = ErrorLogPath(g);
     const std::string shown_log_path = g.Host.Files.HostPath(log_path);
     try {
       g.Host.Files.Append(log_path, entry);
-      PrintLine(g, "What failed is written in " + shown_log_path);
+      ShowLogPath(g, shown_log_path);
     } catch (const TrapError& log_failure) {
       // The log is the only place the failure is told; if it cannot take the
       // entry, standard error gets it instead.
@@ -123,13 +141,25 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   }
 }
 
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as) {
+  ShowErrorBanner(g);
+  UseHostPathOfFileAccessed(g);
+  const std::string date = g.Host.Time.DateText();
+  const std::string time = g.Host.Time.TimeText();
+  // One append: the entry and where the file is kept stand together.
+  g.Host.Files.Append(ErrorLogPath(g), ErrorEntry(g, number, date, time) +
+                                           NoticeLine(date, time,
+                                                      "Kept as " + g.Host.Files.HostPath(kept_as) +
+                                                          "; the run went on without it."));
+  ShowLogPath(g, g.Host.Files.HostPath(ErrorLogPath(g)));
+}
+
 void WriteNoticeLine(Globals& g) {
   WriteLogNotice(g, "Downlink System " + g.CurrentNodeId + ". Invalid plays per day!");
 }
 
 void WriteLogNotice(Globals& g, std::string_view text) {
-  const std::string line = g.Host.Time.DateText() + " " + g.Host.Time.TimeText() + "  " + std::string(text);
-  g.Host.Files.Append(ErrorLogPath(g), TextLine(line));
+  g.Host.Files.Append(ErrorLogPath(g), NoticeLine(g.Host.Time.DateText(), g.Host.Time.TimeText(), text));
 }
 
 }  // namespace quoribbs
