@@ -39,7 +39,6 @@ struct NodeConfigLine {
   std::string (*problem)(std::string_view value);
 };
 
-std::string DirectoryProblem(std::string_view value) { return TextProblem(value, kLongestDirectory); }
 std::string AnyValue(std::string_view) { return ""; }
 std::string KfsProblem(std::string_view value) {
   return AnswerIs(value, 'Y') || AnswerIs(value, 'N') ? "" : QuotedValue(value) + " is neither Y nor N";
@@ -86,6 +85,8 @@ std::string TextProblem(std::string_view value, std::size_t longest) {
   }
   return "";
 }
+
+std::string DirectoryProblem(std::string_view value) { return TextProblem(value, kLongestDirectory); }
 
 std::string GameIdProblem(std::string_view value) {
   if (std::string too_long = TextProblem(value, kLongestGameId); !too_long.empty()) return too_long;

@@ -43,6 +43,7 @@ std::string GameIdProblem(std::string_view value);
 std::string AddressProblem(std::string_view value);
 std::string NodeCodeProblem(std::string_view value);
 std::string FlavourProblem(std::string_view value);
+std::string DirectoryProblem(std::string_view value);
 /// An answer that must not be empty nor longer than `longest` characters.
 std::string TextProblem(std::string_view value, std::size_t longest);
 

@@ -27,7 +27,6 @@ std::string PromptValue(Globals& g, std::string_view prompt, std::string (*probl
   }
 }
 
-std::string DirectoryProblem(std::string_view answer) { return TextProblem(answer, kLongestDirectory); }
 std::string CityProblem(std::string_view answer) { return TextProblem(answer, kLongestCity); }
 std::string StateProblem(std::string_view answer) { return TextProblem(answer, kLongestState); }
 
