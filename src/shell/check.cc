@@ -196,14 +196,24 @@ std::string ReceivedFile(const Globals& g, const std::string& name) { return g.I
 
 // The numbered files of one sender: the newest is taken, the others are
 // deleted unread. The newest is told by `newest`; false when there is none.
+// A received file that could not be read was kept beside itself as
+// name.bad (name.bad2, ...), which no run takes: the sysop is to look at it.
+bool ShowSetAside(Check& c, const std::string& name) {
+  if (!FileExists(c.g, name + ".bad*")) return false;
+  Say(c, Shown(c, name) + ".bad...: could not be read and was set aside; no run takes it: look at it, then delete it");
+  return true;
+}
+
 bool ShowNumbered(Check& c, const std::function<std::string(int)>& name_of, std::string_view run,
                   const std::function<void(const std::string&)>& newest) {
-  bool found = false;
+  bool found = false, newest_shown = false;
   for (int n = 99; n >= 1; --n) {
     const std::string name = name_of(n);
+    found |= ShowSetAside(c, name);
     if (!FileExists(c.g, name)) continue;
-    if (!found) {
+    if (!newest_shown) {
       newest(name);
+      newest_shown = true;
     } else {
       Say(c, Shown(c, name) + ": older; the next " + std::string(run) + " deletes it unread");
     }
@@ -222,6 +232,7 @@ void ShowInbound(Check& c, bool& any) {
                  (c.has_downlinks ? " and forwards it" : ""));
     });
     const std::string hof = ReceivedFile(g, "QHOF" + g.NodeCode + ".DAT");
+    any |= ShowSetAside(c, hof);
     if (FileExists(g, hof)) {
       any = true;
       Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" +
@@ -244,6 +255,7 @@ void ShowInbound(Check& c, bool& any) {
       }
     });
     const std::string winners = ReceivedFile(g, "qibbshof." + entry.NodeCode);
+    any |= ShowSetAside(c, winners);
     if (FileExists(g, winners)) {
       any = true;
       Say(c, Shown(c, winners) + (winners_taken ? ": the next OUTBOUND takes its Hall of Fame entries"
@@ -279,7 +291,8 @@ void CheckMail(Check& c) {
   std::vector<WaitingMail> waiting;
   if (netmail) waiting = ListWaitingMail(g, Links(c));
   for (const WaitingMail& mail : waiting) {
-    const std::string where = mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
+    const std::string where =
+        mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
     Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + where +
                (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
   }

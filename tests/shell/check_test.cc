@@ -97,7 +97,11 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
             console_.Screen());
 
   std::filesystem::remove(HostPath("QUOR1.002"));
+  WriteHostFile("inbound/QQ9002.DAT.bad", "\"Ann\",50\r\n");
   EXPECT_EQ(ExitStatus::kDone, RunCheck());
+  EXPECT_TRUE(Shows("  " + d + "/inbound/QQ9002.DAT.bad...: could not be read and was set aside; no run takes it: "
+                    "look at it, then delete it"))
+      << console_.Screen();
   EXPECT_TRUE(Shows("  " + d + "/netmail/2.msg: " + d + "/QUOR1.002 to 1:100/1, held; the attached file is gone"));
 }
 
@@ -210,7 +214,9 @@ TEST_F(CheckTest, SaysTheRoleAndWhatTheNextRunTakesOnEveryKindOfNode) {
   const std::string in = dir_ + "/inbound/";
   const std::string two = "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\",\"Six\",\"ACRASH\"\r\n";
   const Case kCases[] = {
-      {"QUOR002", "", {"  Role: ordinary node", "  " + in + "QQ7002.DAT: the next INBOUND builds the scores bulletin from it"},
+      {"QUOR002",
+       "",
+       {"  Role: ordinary node", "  " + in + "QQ7002.DAT: the next INBOUND builds the scores bulletin from it"},
        {"  " + in + "QUOR3.005: the next OUTBOUND takes its players"}},
       {"QUOR004",
        two,
