@@ -1,22 +1,31 @@
 #include "common/record_line.h"
 
+#include <charconv>
 
 namespace quoribbs {
 
 std::string QuotedRecordLine(std::initializer_list<RecordField> fields) {
   std::string line;
+  AppendQuotedRecordLine(line, fields);
+  return line;
+}
+
+void AppendQuotedRecordLine(std::string& text, std::initializer_list<RecordField> fields) {
+  bool first = true;
   for (const RecordField& field : fields) {
-    if (!line.empty()) line += ',';
-    if (const auto* text = std::get_if<std::string_view>(&field)) {
-      line += '"';
-      line.append(*text);
-      line += '"';
+    if (!first) text += ',';
+    first = false;
+    if (const auto* value = std::get_if<std::string_view>(&field)) {
+      text += '"';
+      text.append(*value);
+      text += '"';
     } else {
-      line += std::to_string(std::get<std::int32_t>(field));
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, std::get<std::int32_t>(field)).ptr;
+      text.append(digits, end);
     }
   }
-  line += "\r\n";
-  return line;
+  text += "\r\n";
 }
 
 std::string TextLine(std::string_view text) {

@@ -16,6 +16,8 @@ using RecordField = std::variant<std::string_view, std::int32_t>;
 /// negative; one comma between fields; CR LF at the end. FieldReader reads it
 /// back field for field, so a text may hold commas but no double quote.
 std::string QuotedRecordLine(std::initializer_list<RecordField> fields);
+/// QuotedRecordLine, added to the end of `text`.
+void AppendQuotedRecordLine(std::string& text, std::initializer_list<RecordField> fields);
 
 /// A plain text line: the text and CR LF.
 std::string TextLine(std::string_view text);

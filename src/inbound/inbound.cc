@@ -24,10 +24,14 @@ std::string ReceivedFile(const Globals& g, const std::string& name) { return g.I
 // copy holds exactly one quoted record line per record read.
 template <typename Record>
 std::string RecordsText(Globals& g, const std::string& path, Record (*read)(FieldReader&),
-                        std::string (*line)(const Record&)) {
-  FieldReader file(g.Host.Files.Read(path));
+                        std::string (*line)(const Record&), bool* same_as_file) {
+  std::string bytes = g.Host.Files.Read(path);
+  const std::size_t size = bytes.size();
+  FieldReader file(std::move(bytes));
   std::string text;
   while (!file.AtEnd()) text += line(read(file));
+  // The reader's text ends at a Ctrl-Z; the file may go on.
+  if (same_as_file != nullptr) *same_as_file = file.text().size() == size && text == file.text();
   return text;
 }
 
@@ -84,12 +88,12 @@ void FindNewestLeagueFile(Globals& g) {
   if (g.ScoreSourceFile.empty()) g.ScoreSourceFile = received(1);  // names the absent file
 }
 
-std::string HofRecordsText(Globals& g, const std::string& path) {
-  return RecordsText<HofRecord>(g, path, ReadHofRecord, HofLine);
+std::string HofRecordsText(Globals& g, const std::string& path, bool* same_as_file) {
+  return RecordsText<HofRecord>(g, path, ReadHofRecord, HofLine, same_as_file);
 }
 
-std::string ScoreRecordsText(Globals& g, const std::string& path) {
-  return RecordsText<LeagueScoreRecord>(g, path, ReadLeagueScoreRecord, LeagueScoreLine);
+std::string ScoreRecordsText(Globals& g, const std::string& path, bool* same_as_file) {
+  return RecordsText<LeagueScoreRecord>(g, path, ReadLeagueScoreRecord, LeagueScoreLine, same_as_file);
 }
 
 // The copy is made anew and whole: never appended to a leftover, never

@@ -13,9 +13,11 @@ void RunInbound(Globals& g);
 /// node as ScoreSourceFile and deletes the others.
 void FindNewestLeagueFile(Globals& g);
 
-/// Every record of a file, each as one quoted record line.
-std::string HofRecordsText(Globals& g, const std::string& path);
-std::string ScoreRecordsText(Globals& g, const std::string& path);
+/// Every record of a file, each as one quoted record line. When
+/// `same_as_file` is given, it tells whether that text is byte for byte the
+/// file's own.
+std::string HofRecordsText(Globals& g, const std::string& path, bool* same_as_file = nullptr);
+std::string ScoreRecordsText(Globals& g, const std::string& path, bool* same_as_file = nullptr);
 
 /// Copy every record of one file into another, made anew, as quoted record
 /// lines. LocationCode is set to write_location once the records are read.

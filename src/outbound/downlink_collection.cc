@@ -13,11 +13,10 @@
 namespace quoribbs {
 namespace {
 
-// A score file: its two play-setting lines and its player records.
+// A score file's two play-setting lines.
 struct ScoreFile {
   std::string Header1;
   std::string Header2;
-  std::vector<LeagueScoreRecord> Players;
 };
 
 ScoreFile ReadHeaderLines(FieldReader& file) {
@@ -27,8 +26,18 @@ ScoreFile ReadHeaderLines(FieldReader& file) {
   return score_file;
 }
 
-void ReadPlayers(FieldReader& file, ScoreFile& score_file) {
-  while (!file.AtEnd()) score_file.Players.push_back(ReadLeagueScoreRecord(file));
+// Adds the quoted record lines of the player records from where `file`
+// stands to its end, of all of them or of those above 0 only; `file` is left
+// where it was. One record at a time: a file of a million tiny records
+// never stands in memory as a million records.
+void AppendPlayerLines(std::string& lines, FieldReader& file, bool scored_only) {
+  const std::size_t start = file.position();
+  while (!file.AtEnd()) {
+    const LeagueScoreRecord player = ReadLeagueScoreRecord(file);
+    if (scored_only && player.Score <= 0) continue;
+    AppendLeagueScoreLine(lines, player.PlayerName, player.Score, player.BbsName, player.Location);
+  }
+  file.Seek(start);
 }
 
 std::string HeaderLines(const ScoreFile& score_file) {
@@ -42,7 +51,9 @@ void AddToOutboundScoreFile(Globals& g, const ScoreFile& from, const std::string
   if (FileExists(g, g.OutboundScorePath)) {
     g.Host.Files.Append(g.OutboundScorePath, player_lines);
   } else {
-    g.Host.Files.Replace(g.OutboundScorePath, HeaderLines(from) + player_lines);
+    const std::string header = HeaderLines(from);
+    const std::string_view pieces[] = {header, player_lines};
+    g.Host.Files.ReplaceJoined(g.OutboundScorePath, pieces);
   }
 }
 
@@ -58,18 +69,19 @@ void TakeReceivedFile(Globals& g, const std::string& received, const std::string
     WriteNoticeLine(g);
     return;
   }
-  ReadPlayers(file, score_file);
-  std::string scored, all;
-  for (const LeagueScoreRecord& player : score_file.Players) {
-    const std::string line = LeagueScoreLine(player);
-    if (player.Score > 0) scored += line;
-    all += line;
+  // The player lines for the outbound score file and those for the copy are
+  // made one after the other, so that only one of them is held at a time.
+  {
+    std::string scored;
+    AppendPlayerLines(scored, file, true);
+    AddToOutboundScoreFile(g, score_file, scored);
   }
-  AddToOutboundScoreFile(g, score_file, scored);
   // The copy is made from the file as read above. Replaced whole: a failure
   // leaves the copy of the last file accepted.
+  std::string copy = HeaderLines(score_file);
+  AppendPlayerLines(copy, file, false);
   g.LocationCode = 20;
-  g.Host.Files.Replace(stored_copy, HeaderLines(score_file) + all);
+  g.Host.Files.Replace(stored_copy, copy);
   g.Host.Files.Delete(received);
 }
 
@@ -77,10 +89,9 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
   g.LocationCode = 21;
   g.FileAccessed = stored_copy;
   FieldReader file(g.Host.Files.Read(stored_copy));
-  ScoreFile score_file = ReadHeaderLines(file);
-  ReadPlayers(file, score_file);
+  const ScoreFile score_file = ReadHeaderLines(file);
   std::string all;
-  for (const LeagueScoreRecord& player : score_file.Players) all += LeagueScoreLine(player);
+  AppendPlayerLines(all, file, false);
   g.LocationCode = 22;
   AddToOutboundScoreFile(g, score_file, all);
 }
