@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/common_routines.h"
 #include "common/field_reader.h"
@@ -139,16 +141,27 @@ void BuildOutboundScoreFile(Globals& g) {
   g.LocationCode = 9;
   ReadGameScoreRecord(game_scores);
   ReadGameScoreRecord(game_scores);
-  std::string score_file = QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2});
+  // Made in pieces of about a megabyte, so that a game of a million players
+  // never has its score file copied while it grows.
+  constexpr std::size_t kPieceSize = 1 << 20;
+  std::vector<std::string> pieces(1, QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2}));
   int players = 0;
   while (!game_scores.AtEnd()) {
-    const GameScoreRecord record = ReadGameScoreRecord(game_scores);
-    if (record.Score <= 0) continue;
+    // A player record as ReadGameScoreRecord reads it, its fields left in
+    // the file's text.
+    const std::string_view name = game_scores.ReadView();
+    const std::int32_t score = game_scores.ReadInt32();
+    for (int field = 3; field <= 5; ++field) game_scores.ReadView();
+    if (score <= 0) continue;
     ++players;
-    score_file += LeagueScoreLine({record.Name, record.Score, g.BbsName, g.Location});
+    if (pieces.back().size() >= kPieceSize) pieces.emplace_back().reserve(kPieceSize + 1024);
+    AppendLeagueScoreLine(pieces.back(), name, score, g.BbsName, g.Location);
   }
   // Without a player no file is left.
-  if (players > 0) g.Host.Files.Replace(g.OutboundScorePath, score_file);
+  if (players > 0) {
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    g.Host.Files.ReplaceJoined(g.OutboundScorePath, views);
+  }
 }
 
 }  // namespace quoribbs
