@@ -9,7 +9,7 @@
 //   to all 20.
 //
 // Counters: peak_per_file, the peak memory over the size of the largest
-// file the run reads or writes (goal: a small multiple); written_MiB, what
+// file the run reads or leaves (goal: a small multiple); written_MiB, what
 // the run wrote; refused, 1 when the run ended in the error trap (the file
 // beyond the largest is refused, with its log entry) and 0 when it went
 // through.
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "bench_support.h"
 #include "platform/file_system.h"
@@ -42,23 +43,29 @@ void WriteHugeFile(const std::string& path) {
   std::filesystem::resize_file(path, quoribbs::FileSystem::kLargestFile + 1);
 }
 
+// The file to receive, kept beside the node and copied in before every
+// run: the forked run would count as its own what this process held.
 struct Received {
+  Received(std::string path, const std::string& content, const std::string& dir)
+      : path(std::move(path)), master(dir + "/received.master"), size(content.size()) {
+    if (size > 0) bench::WriteFile(master, content);
+  }
   std::string path;
-  std::string content;  // empty: the huge file
+  std::string master;
+  std::size_t size;  // 0: the huge file
 };
 
-void Measure(benchmark::State& state, const bench::Node& node, const std::string& command, const Received& received,
-             const std::string& largest_output) {
+void Measure(benchmark::State& state, const bench::Node& node, const std::string& command, const Received& received) {
   double peak = std::numeric_limits<double>::max(), written = peak;
   int status = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(node.dir + "/netmail");
     std::filesystem::create_directory(node.dir + "/netmail");
-    if (received.content.empty()) {
+    if (received.size == 0) {
       WriteHugeFile(received.path);
     } else {
-      bench::WriteFile(received.path, received.content);
+      std::filesystem::copy_file(received.master, received.path, std::filesystem::copy_options::overwrite_existing);
     }
     sync();
     state.ResumeTiming();
@@ -69,13 +76,17 @@ void Measure(benchmark::State& state, const bench::Node& node, const std::string
     written = std::min(written, run.written_mib);
     status = run.status;
   }
-  double largest = static_cast<double>(received.content.size());
-  if (!largest_output.empty() && std::filesystem::exists(largest_output)) {
-    largest = std::max(largest, static_cast<double>(std::filesystem::file_size(largest_output)));
+  // The received file, or what the run made of it (a bulletin of a large
+  // league is larger than the league).
+  double largest = static_cast<double>(received.size);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(node.dir)) {
+    if (entry.is_regular_file() && received.size != 0) {
+      largest = std::max(largest, static_cast<double>(entry.file_size()));
+    }
   }
   state.counters["peak_MiB"] = peak;
   state.counters["largest_file_MiB"] = largest / (1 << 20);
-  state.counters["peak_per_file"] = received.content.empty() ? 0 : peak / (largest / (1 << 20));
+  state.counters["peak_per_file"] = received.size == 0 ? 0 : peak / (largest / (1 << 20));
   state.counters["written_MiB"] = written;
   state.counters["refused"] = status == 1 ? 1 : 0;
 }
@@ -86,8 +97,8 @@ void BM_HubReceivesALargeLeagueFile(benchmark::State& state) {
   bench::TempDir temp;
   const bench::Node hub{temp.dir() + "/n005", "005", "1:500/5", "QUOR001", "1:100/1"};
   bench::SetUpNode(hub, 10, 20);
-  const Received received{hub.dir + "/inbound/QQ1005.DAT", huge ? "" : LeagueRecords(100 << 20)};
-  Measure(state, hub, "INBOUND", received, "");
+  const Received received(hub.dir + "/inbound/QQ1005.DAT", huge ? "" : LeagueRecords(100 << 20), temp.dir());
+  Measure(state, hub, "INBOUND", received);
 }
 BENCHMARK(BM_HubReceivesALargeLeagueFile)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -97,9 +108,9 @@ void BM_CoordinatorReceivesALargeScoreFile(benchmark::State& state) {
   bench::TempDir temp;
   const bench::Node coordinator{temp.dir() + "/n001"};
   bench::SetUpNode(coordinator, 10, 20);
-  const Received received{coordinator.dir + "/inbound/QUOR1.100",
-                          huge ? "" : "\"10\"\r\n\"5\"\r\n" + LeagueRecords(100 << 20)};
-  Measure(state, coordinator, "OUTBOUND", received, coordinator.dir + "/ibbs/quoribbs.dat");
+  const Received received(coordinator.dir + "/inbound/QUOR1.100",
+                          huge ? "" : "\"10\"\r\n\"5\"\r\n" + LeagueRecords(100 << 20), temp.dir());
+  Measure(state, coordinator, "OUTBOUND", received);
 }
 BENCHMARK(BM_CoordinatorReceivesALargeScoreFile)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);

@@ -28,6 +28,14 @@ void AppendQuotedRecordLine(std::string& text, std::initializer_list<RecordField
   text += "\r\n";
 }
 
+std::string& PiecedText::End() {
+  constexpr std::size_t kPieceSize = 1 << 20;
+  if (pieces_.empty() || pieces_.back().size() >= kPieceSize) pieces_.emplace_back().reserve(kPieceSize + 4096);
+  return pieces_.back();
+}
+
+std::vector<std::string_view> PiecedText::Pieces() const { return {pieces_.begin(), pieces_.end()}; }
+
 std::string TextLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";

@@ -5,6 +5,7 @@
 #include "common/common_routines.h"
 #include "common/field_reader.h"
 #include "common/league_records.h"
+#include "common/record_line.h"
 #include "common/screen.h"
 
 namespace quoribbs {
@@ -95,33 +96,37 @@ void BuildScoreBulletin(Globals& g, const std::string& league_file) {
   ShowProgressLine(g, "Updating Quorquest InterBBS Scores.......");
   FieldReader league = ReadSource(g, league_file, 52, 53);
   const std::string time_text = BulletinTimeText(g.Host.Time.TimeText());
-  std::string bulletin = FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") +
-                         std::string(19, ' ') + "As Processed " + g.Host.Time.DateText() + " at " + time_text +
-                         "\r\n" + RuleLine();
+  // In pieces: a league of a million players makes a bulletin of a
+  // hundred megabytes.
+  PiecedText bulletin;
+  bulletin.End() += FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") +
+                    std::string(19, ' ') + "As Processed " + g.Host.Time.DateText() + " at " + time_text + "\r\n" +
+                    RuleLine();
   int number = 1;
   while (!league.AtEnd()) {
     const LeagueScoreRecord record = ReadLeagueScoreRecord(league);
     if (record.Score == 0) continue;
-    bulletin += BulletinRow(g, kScoreRows, IntToText(number++), record.PlayerName, record.Score, record.BbsName,
+    bulletin.End() += BulletinRow(g, kScoreRows, IntToText(number++), record.PlayerName, record.Score, record.BbsName,
                             record.Location);
   }
   // Made beside the old bulletin and renamed over it: the game never shows a
   // half-written one, and a failure leaves the old one.
-  g.Host.Files.Replace(g.ScoreBulletinPath, bulletin);
+  g.Host.Files.ReplaceJoined(g.ScoreBulletinPath, bulletin.Pieces());
 }
 
 void BuildHofBulletin(Globals& g, const std::string& hof_file) {
   ShowProgressLine(g, "Updating Hall of Fame Bulletin..............");
   FieldReader hall_of_fame = ReadSource(g, hof_file, 46, 47);
-  std::string bulletin = FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
-                         "Quorquest HALL of FAME\r\n" + RuleLine();
+  PiecedText bulletin;
+  bulletin.End() += FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
+                    "Quorquest HALL of FAME\r\n" + RuleLine();
   while (!hall_of_fame.AtEnd()) {
     const HofRecord record = ReadHofRecord(hall_of_fame);
     if (record.Score == 0) continue;
-    bulletin += BulletinRow(g, kHofRows, record.PeriodLabel, record.PlayerName, record.Score, record.BbsName,
+    bulletin.End() += BulletinRow(g, kHofRows, record.PeriodLabel, record.PlayerName, record.Score, record.BbsName,
                             record.Location);
   }
-  g.Host.Files.Replace(g.HofBulletinPath, bulletin);
+  g.Host.Files.ReplaceJoined(g.HofBulletinPath, bulletin.Pieces());
 }
 
 }  // namespace quoribbs

@@ -28,7 +28,10 @@ std::string RecordsText(Globals& g, const std::string& path, Record (*read)(Fiel
   std::string bytes = g.Host.Files.Read(path);
   const std::size_t size = bytes.size();
   FieldReader file(std::move(bytes));
+  // Room for a text as long as the file, as it nearly always is, so that
+  // it is not copied while it grows.
   std::string text;
+  text.reserve(size + size / 16);
   while (!file.AtEnd()) text += line(read(file));
   // The reader's text ends at a Ctrl-Z; the file may go on.
   if (same_as_file != nullptr) *same_as_file = file.text().size() == size && text == file.text();

@@ -32,6 +32,9 @@ ScoreFile ReadHeaderLines(FieldReader& file) {
 // never stands in memory as a million records.
 void AppendPlayerLines(std::string& lines, FieldReader& file, bool scored_only) {
   const std::size_t start = file.position();
+  // Room for lines as long as the records read, as they nearly always are,
+  // so that the text is not copied while it grows.
+  lines.reserve(lines.size() + (file.text().size() - start) + (file.text().size() - start) / 16);
   while (!file.AtEnd()) {
     const LeagueScoreRecord player = ReadLeagueScoreRecord(file);
     if (scored_only && player.Score <= 0) continue;

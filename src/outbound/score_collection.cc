@@ -141,10 +141,8 @@ void BuildOutboundScoreFile(Globals& g) {
   g.LocationCode = 9;
   ReadGameScoreRecord(game_scores);
   ReadGameScoreRecord(game_scores);
-  // Made in pieces of about a megabyte, so that a game of a million players
-  // never has its score file copied while it grows.
-  constexpr std::size_t kPieceSize = 1 << 20;
-  std::vector<std::string> pieces(1, QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2}));
+  PiecedText score_file;
+  score_file.End() += QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2});
   int players = 0;
   while (!game_scores.AtEnd()) {
     // A player record as ReadGameScoreRecord reads it, its fields left in
@@ -154,14 +152,10 @@ void BuildOutboundScoreFile(Globals& g) {
     for (int field = 3; field <= 5; ++field) game_scores.ReadView();
     if (score <= 0) continue;
     ++players;
-    if (pieces.back().size() >= kPieceSize) pieces.emplace_back().reserve(kPieceSize + 1024);
-    AppendLeagueScoreLine(pieces.back(), name, score, g.BbsName, g.Location);
+    AppendLeagueScoreLine(score_file.End(), name, score, g.BbsName, g.Location);
   }
   // Without a player no file is left.
-  if (players > 0) {
-    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
-    g.Host.Files.ReplaceJoined(g.OutboundScorePath, views);
-  }
+  if (players > 0) g.Host.Files.ReplaceJoined(g.OutboundScorePath, score_file.Pieces());
 }
 
 }  // namespace quoribbs
