@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "shell/error_trap.h"
 #include "support/command_test.h"
 
@@ -27,6 +29,7 @@ enum class Shape {
   kFile,           // the bytes, under the name the program spells
   kOtherCase,      // the bytes, under that name in the other case
   kDirectory,      // a directory where the file should be
+  kHuge,           // a file beyond the largest the program reads (sparse)
 };
 
 struct Reader {
@@ -135,6 +138,9 @@ class HostileInputTest : public testing::CommandTest {
     MakeHostDirectory("ibbs");
     if (shape == Shape::kDirectory) {
       MakeHostDirectory(reader.file);
+    } else if (shape == Shape::kHuge) {
+      WriteHostFile(reader.file, "");
+      std::filesystem::resize_file(HostPath(reader.file), FileSystem::kLargestFile + 1);
     } else if (bytes) {
       WriteHostFile(shape == Shape::kOtherCase ? OtherCase(reader.file) : reader.file, *bytes);
     }
@@ -147,7 +153,10 @@ class HostileInputTest : public testing::CommandTest {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = entry.path().lexically_relative(dir_).string();
-      files[Lower(name)] = ReadHostFile(name);
+      // A huge file is told by its size: nobody writes into it.
+      files[Lower(name)] = entry.file_size() > FileSystem::kLargestFile
+                               ? "size " + std::to_string(entry.file_size())
+                               : ReadHostFile(name);
     }
     return files;
   }
@@ -340,6 +349,7 @@ TEST_F(HostileInputTest, DownlinkScoreFile) {
       {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
       {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+      {"beyond the largest file: refused unread", "", {}, 7, 17, Shape::kHuge},
   };
   Check(reader, rows);
 }
@@ -384,6 +394,7 @@ TEST_F(HostileInputTest, LeagueScoreFile) {
       {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
       {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+      {"beyond the largest file: refused unread", "", {}, 7, 52, Shape::kHuge},
   };
   Check(reader, rows);
 }

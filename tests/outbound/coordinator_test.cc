@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mailer/stored_message.h"
 #include "outbound/outbound_test.h"
 
@@ -108,6 +110,8 @@ TEST_F(CoordinatorTest, RanksTheLeagueAndSendsACopyToEveryDownlink) {
     SCOPED_TRACE(copy);
     EXPECT_EQ(kRankedLeague, ReadHostFile(copy)) << "each copy holds exactly the new ranking";
   }
+  EXPECT_EQ(4u, std::filesystem::hard_link_count(HostPath("ibbs/quoribbs.dat")))
+      << "each copy is another link to the league file, whatever its size";
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1002.DAT", 1, 200, 2, "AHOLD"), ReadHostFile("netmail/2.msg"));
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1003.DAT", 1, 300, 3, "ACRASH"), ReadHostFile("netmail/3.msg"));
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1005.DAT", 2, 500, 5, "ACRASH"), ReadHostFile("netmail/4.msg"));
