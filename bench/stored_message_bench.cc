@@ -15,12 +15,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "bench_support.h"
 #include "common/globals.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
@@ -65,17 +66,8 @@ class NetmailDirectory {
 };
 
 // The host the program has, but for the console, which no message writes to.
-class SilentConsole : public quoribbs::Console {
- public:
-  void ClearScreen() override {}
-  void SetColour(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  void WriteError(std::string_view) override {}
-};
-
 struct Host {
-  SilentConsole console;
+  bench::SilentConsole console;
   quoribbs::SystemClock clock;
   quoribbs::SleepDelay pauses;
 };
