@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_host.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/delay.h"
@@ -34,7 +35,7 @@
 
 extern char** environ;
 
-namespace bench {
+namespace quoribbs::bench {
 
 class TempDir {
  public:
@@ -105,15 +106,6 @@ inline void SetUpNode(const Node& node, std::size_t players, int downlinks) {
   if (players > 0) WriteFile(d + "/qqibbs.sco", GameScores(players));
   if (downlinks > 0) WriteFile(d + "/ibbshub.cfg", DownlinkList(downlinks));
 }
-
-class SilentConsole : public quoribbs::Console {
- public:
-  void ClearScreen() override {}
-  void SetColour(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  void WriteError(std::string_view) override {}
-};
 
 class FixedClock : public quoribbs::Clock {
  public:
@@ -191,4 +183,4 @@ inline Measured Spawned(const std::vector<std::string>& argv, const std::vector<
   return Waited(pid, start);
 }
 
-}  // namespace bench
+}  // namespace quoribbs::bench

@@ -32,6 +32,8 @@
 
 namespace {
 
+namespace bench = quoribbs::bench;
+
 // The plain loop. Fields are taken as the program's files are written:
 // quoted text, or a number, separated by commas, CR LF at the end.
 int PlainLeagueLoop(const std::string& game_file, const std::string& league_file) {

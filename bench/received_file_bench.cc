@@ -27,6 +27,8 @@
 
 namespace {
 
+namespace bench = quoribbs::bench;
+
 // Records of about 50 bytes to `bytes` in all, as a league file holds them.
 std::string LeagueRecords(std::size_t bytes) {
   std::string text;

@@ -19,6 +19,8 @@
 
 namespace {
 
+namespace bench = quoribbs::bench;
+
 constexpr const char* kClockLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 std::vector<std::string> ClockEnvironment() {

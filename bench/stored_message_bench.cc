@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench_support.h"
+#include "bench_host.h"
 #include "common/globals.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
@@ -65,12 +65,7 @@ class NetmailDirectory {
   std::string dir_;
 };
 
-// The host the program has, but for the console, which no message writes to.
-struct Host {
-  bench::SilentConsole console;
-  quoribbs::SystemClock clock;
-  quoribbs::SleepDelay pauses;
-};
+using quoribbs::bench::Host;
 
 // One run of the program, as far as its messages go.
 struct Run {

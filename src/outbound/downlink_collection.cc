@@ -1,7 +1,8 @@
 #include "outbound/downlink_collection.h"
 
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
@@ -9,6 +10,7 @@
 #include "common/league_records.h"
 #include "common/record_line.h"
 #include "shell/error_trap.h"
+#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {
@@ -60,32 +62,50 @@ void AddToOutboundScoreFile(Globals& g, const ScoreFile& from, const std::string
   }
 }
 
-void TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
+bool PlaysAsWeDo(const Globals& g, const ScoreFile& score_file) {
+  return score_file.Header1 == g.ScoreHeader1 && score_file.Header2 == g.ScoreHeader2;
+}
+
+// A received score file as read: its play settings and, when they are this
+// node's, the lines of its players above 0 and the reader at its first
+// player, for the lines of them all.
+struct ReceivedScores {
+  ScoreFile score_file;
+  std::string scored;
+  std::optional<FieldReader> players;
+};
+
+// False when the file could not be read and was set aside.
+bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
   g.LocationCode = 17;
-  g.FileAccessed = received;
-  FieldReader file(g.Host.Files.Read(received));
-  g.LocationCode = 18;
-  ScoreFile score_file = ReadHeaderLines(file);
-  if (score_file.Header1 != g.ScoreHeader1 || score_file.Header2 != g.ScoreHeader2) {
+  std::optional<ReceivedScores> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
+    ReceivedScores scores{ReadHeaderLines(file), {}, {}};
+    if (!PlaysAsWeDo(g, scores.score_file)) return scores;
+    // Every record is read here, so that a damaged one sets the file aside.
+    AppendPlayerLines(scores.scored, file, true);
+    scores.players.emplace(std::move(file));
+    return scores;
+  });
+  if (!read) return false;
+  const ScoreFile& score_file = read->score_file;
+  if (!PlaysAsWeDo(g, score_file)) {
     // Not an error: the file stays where it is and is logged on every run
     // until a newer one replaces it.
     WriteNoticeLine(g);
-    return;
+    return true;
   }
   // The player lines for the outbound score file and those for the copy are
   // made one after the other, so that only one of them is held at a time.
-  {
-    std::string scored;
-    AppendPlayerLines(scored, file, true);
-    AddToOutboundScoreFile(g, score_file, scored);
-  }
+  AddToOutboundScoreFile(g, score_file, read->scored);
+  read->scored = std::string();
   // The copy is made from the file as read above. Replaced whole: a failure
   // leaves the copy of the last file accepted.
   std::string copy = HeaderLines(score_file);
-  AppendPlayerLines(copy, file, false);
+  AppendPlayerLines(copy, *read->players, false);
   g.LocationCode = 20;
   g.Host.Files.Replace(stored_copy, copy);
   g.Host.Files.Delete(received);
+  return true;
 }
 
 void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
@@ -107,13 +127,12 @@ void CollectDownlinkScores(Globals& g) {
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
-    const std::string received = TakeNewestNumbered(
-        g, [&](int n) { return g.InboundDir + "\\QUOR" + IntToText(n) + "." + entry.NodeCode; });
-    if (!received.empty()) {
-      TakeReceivedFile(g, received, stored_copy);
-    } else if (FileExists(g, stored_copy)) {
-      ReuseStoredCopy(g, stored_copy);
-    }
+    const std::string received = TakeNewestReceived(
+        g, [&](int n) { return g.InboundDir + "\\QUOR" + IntToText(n) + "." + entry.NodeCode; },
+        [&](const std::string& path) { return TakeReceivedFile(g, path, stored_copy); });
+    // With nothing new that can be read, the players of the last file taken
+    // are reported again.
+    if (received.empty() && FileExists(g, stored_copy)) ReuseStoredCopy(g, stored_copy);
   }
 }
 

@@ -219,6 +219,13 @@ void DosNameResolver::NoteRemoved(const std::string& host_path) {
   ForgetListingsAt(host_path);
 }
 
+void DosNameResolver::Forget() {
+  listings_.clear();
+  exact_entries_.clear();
+  resolved_directories_.clear();
+  last_directory_ = nullptr;
+}
+
 namespace {
 
 // Erases the key host_path and every key below it from a map ordered by

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/globals.h"
 
@@ -22,5 +23,13 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept;
 /// Appends the notice line for the downlink CurrentNodeId, whose score file
 /// was written with other play settings.
 void WriteNoticeLine(Globals& g);
+
+/// Appends a line to quoribbs.log: the date, the time, two blanks and text.
+void WriteLogNotice(Globals& g, std::string_view text);
+
+/// A received file (FileAccessed) could not be read and is kept as kept_as:
+/// shows the red banner and appends the error entry, followed by a line that
+/// says where the file is kept now. The run goes on.
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as);
 
 }  // namespace quoribbs
