@@ -1,6 +1,5 @@
 #include "outbound/coordinator.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "common/common_routines.h"
@@ -60,7 +59,7 @@ ScoreTable ParseScoreTable(std::string text) {
   file.ReadView();  // the two play-setting lines
   file.ReadView();
   std::string line;
-  for (std::uint32_t order = 0; !file.AtEnd(); ++order) {
+  while (!file.AtEnd()) {
     const std::size_t start = file.position();
     const std::string_view player_name = file.ReadView();
     const std::int32_t score = TextToInt32(file.ReadView());
@@ -71,10 +70,10 @@ ScoreTable ParseScoreTable(std::string text) {
     AppendLeagueScoreLine(line, player_name, score, bbs_name, location);
     const std::string_view bytes = file.text().substr(start, file.position() - start);
     if (bytes == line) {
-      table.Entries.push_back({score, order, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()), false});
+      table.Entries.push_back({score, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()), false});
     } else {
       if (table.Rewritten.size() + line.size() > std::numeric_limits<std::uint32_t>::max()) RaiseError(error::kOutOfMemory);
-      table.Entries.push_back({score, order, static_cast<std::uint32_t>(table.Rewritten.size()),
+      table.Entries.push_back({score, static_cast<std::uint32_t>(table.Rewritten.size()),
                                static_cast<std::uint32_t>(line.size()), true});
       table.Rewritten += line;
     }
@@ -93,12 +92,24 @@ ScoreTable LoadScoreTable(Globals& g) {
 
 void RankScoreTable(ScoreTable& table) {
   // The order of exchanging neighbours until none is out of order: highest
-  // score first, equal scores as read. The place read breaks ties, so any
-  // sort gives it; sorting the small entries, and never the records
-  // themselves, keeps a league of a million records well under a second.
-  std::sort(table.Entries.begin(), table.Entries.end(), [](const ScoreTable::Entry& a, const ScoreTable::Entry& b) {
-    return a.Score != b.Score ? a.Score > b.Score : a.Order < b.Order;
-  });
+  // score first, equal scores as read, which any stable sort by score
+  // gives. This one sorts by 16 bits of the score at a time (a radix sort,
+  // lowest bits first), a few passes over the small entries, never over
+  // the records themselves: a league of a million is ranked in
+  // milliseconds.
+  std::vector<ScoreTable::Entry>& entries = table.Entries;
+  std::vector<ScoreTable::Entry> sorted(entries.size());
+  // Unsigned keys in the order wanted: the highest score gets the lowest.
+  const auto key = [](const ScoreTable::Entry& entry) {
+    return ~(static_cast<std::uint32_t>(entry.Score) ^ 0x80000000u);
+  };
+  for (const int shift : {0, 16}) {
+    std::vector<std::size_t> next(65536 + 1, 0);
+    for (const ScoreTable::Entry& entry : entries) ++next[((key(entry) >> shift) & 0xFFFF) + 1];
+    for (std::size_t digit = 1; digit < next.size(); ++digit) next[digit] += next[digit - 1];
+    for (const ScoreTable::Entry& entry : entries) sorted[next[(key(entry) >> shift) & 0xFFFF]++] = entry;
+    entries.swap(sorted);
+  }
 }
 
 void WriteLeagueScoreFile(Globals& g, const ScoreTable& ranked) {

@@ -19,12 +19,11 @@ void RunCoordinatorFunctions(Globals& g);
 /// The records of this run's outbound score file that the league score file
 /// takes (those above 0), each held as its score and its line of the league
 /// score file. That line is nearly always the record's own bytes in the
-/// file, so a record costs 20 bytes besides the file, however long its
+/// file, so a record costs 16 bytes besides the file, however long its
 /// names; only a record written otherwise gets a line of its own.
 struct ScoreTable {
   struct Entry {
     std::int32_t Score;
-    std::uint32_t Order;   // the place read
     std::uint32_t Start;   // of the line, in File's text or in Rewritten
     std::uint32_t Length;
     bool InRewritten;
@@ -37,8 +36,8 @@ struct ScoreTable {
 };
 
 /// The table of an outbound score file's text (its two header lines
-/// skipped); error 62 when the last record is cut short, 7 when the text
-/// passes 4 GiB.
+/// skipped), entries in the order read; error 62 when the last record is
+/// cut short, 7 when the text passes 4 GiB.
 ScoreTable ParseScoreTable(std::string text);
 /// The table of this run's outbound score file.
 ScoreTable LoadScoreTable(Globals& g);

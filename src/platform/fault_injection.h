@@ -26,7 +26,8 @@ class FaultInjectingFileSystem : public FileSystem {
     kHostError,  // the operation fails with the host errno given
     kPowerCut,   // the operation never happens, nor does anything after it
   };
-  enum class Operation { kRead, kAppend, kReplace, kCreateNew, kDelete, kRename, kMakeDirectory };  // Replace* are kReplace
+  // ReplaceJoined and ReplaceWithCopyOf count as kReplace.
+  enum class Operation { kRead, kAppend, kReplace, kCreateNew, kDelete, kRename, kMakeDirectory };
 
   /// Every operation goes to `real`, which may be swapped between runs.
   void Attach(FileSystem& real) { real_ = &real; }

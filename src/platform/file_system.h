@@ -56,12 +56,12 @@ class FileSystem {
   /// Replace with the pieces one after the other as the content, so that a
   /// large file can be put together from parts of others without a copy.
   virtual void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) = 0;
-  /// Replace with the content of the file `source`, which is never read
-  /// into the program: where the file system allows, `name` becomes another
-  /// link to source's file (same content, same permissions, no bytes
-  /// written), otherwise a copy. For a source that is only ever replaced or
-  /// deleted, never changed in place: deleting or replacing either file
-  /// then never touches the other.
+  /// Replace with the content of the file `source`: where the file system
+  /// allows, `name` becomes another link to source's file (the same bytes
+  /// and permissions, none of them read or written again, so the cost is
+  /// the same for any size), otherwise a copy. Only for a source that is
+  /// only ever replaced or deleted, never changed in place: deleting or
+  /// replacing either name then never touches the other.
   virtual void ReplaceWithCopyOf(std::string_view name, std::string_view source) = 0;
   /// Creates a file that must not exist yet with exactly these bytes; fails
   /// with 58 when a file of that name exists, even one made a moment ago by
