@@ -97,7 +97,7 @@ bool TakeReceivedFile(Globals& g, const std::string& received, const std::string
   // The player lines for the outbound score file and those for the copy are
   // made one after the other, so that only one of them is held at a time.
   AddToOutboundScoreFile(g, score_file, read->scored);
-  read->scored = std::string();
+  std::string().swap(read->scored);  // gone before the copy is made
   // The copy is made from the file as read above. Replaced whole: a failure
   // leaves the copy of the last file accepted.
   std::string copy = HeaderLines(score_file);
