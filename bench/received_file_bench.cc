@@ -102,7 +102,8 @@ void BM_HubReceivesALargeLeagueFile(benchmark::State& state) {
   const Received received(hub.dir + "/inbound/QQ1005.DAT", huge ? "" : LeagueRecords(100 << 20), temp.dir());
   Measure(state, hub, "INBOUND", received);
 }
-BENCHMARK(BM_HubReceivesALargeLeagueFile)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubReceivesALargeLeagueFile)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 void BM_CoordinatorReceivesALargeScoreFile(benchmark::State& state) {
   const bool huge = state.range(0) != 0;

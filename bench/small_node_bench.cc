@@ -37,7 +37,9 @@ void SetUpLeaf(const bench::Node& leaf) {
 
 void ReceiveLeagueFile(const bench::Node& leaf) {
   std::string league;
-  for (int i = 0; i < 40; ++i) league += "\"Player " + std::to_string(i) + "\"," + std::to_string(1000 - i) + ",\"BBS\",\"Here\"\r\n";
+  for (int i = 0; i < 40; ++i) {
+    league += "\"Player " + std::to_string(i) + "\"," + std::to_string(1000 - i) + ",\"BBS\",\"Here\"\r\n";
+  }
   bench::WriteFile(leaf.dir + "/inbound/QQ1011.DAT", league);
 }
 

@@ -69,12 +69,14 @@ ScoreTable ParseScoreTable(std::string text) {
     line.clear();
     AppendLeagueScoreLine(line, player_name, score, bbs_name, location);
     const std::string_view bytes = file.text().substr(start, file.position() - start);
+    const auto length = static_cast<std::uint32_t>(line.size());
     if (bytes == line) {
-      table.Entries.push_back({score, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()), false});
+      table.Entries.push_back({score, static_cast<std::uint32_t>(start), length, false});
     } else {
-      if (table.Rewritten.size() + line.size() > std::numeric_limits<std::uint32_t>::max()) RaiseError(error::kOutOfMemory);
-      table.Entries.push_back({score, static_cast<std::uint32_t>(table.Rewritten.size()),
-                               static_cast<std::uint32_t>(line.size()), true});
+      if (table.Rewritten.size() + line.size() > std::numeric_limits<std::uint32_t>::max()) {
+        RaiseError(error::kOutOfMemory);
+      }
+      table.Entries.push_back({score, static_cast<std::uint32_t>(table.Rewritten.size()), length, true});
       table.Rewritten += line;
     }
   }

@@ -118,8 +118,9 @@ std::optional<DosNameResolver::Entry> DosNameResolver::FindEntry(const std::stri
     if (known == exact_entries_.end()) {
       struct stat info {};
       if (::lstat(host_path.c_str(), &info) == 0) {
-        const EntryKind kind =
-            S_ISREG(info.st_mode) ? EntryKind::kFile : S_ISDIR(info.st_mode) ? EntryKind::kDirectory : EntryKind::kUnknown;
+        EntryKind kind = EntryKind::kUnknown;  // a link, say, as a listing would tell
+        if (S_ISREG(info.st_mode)) kind = EntryKind::kFile;
+        if (S_ISDIR(info.st_mode)) kind = EntryKind::kDirectory;
         known = exact_entries_.emplace(host_path, kind).first;
       }
     }
