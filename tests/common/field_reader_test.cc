@@ -158,3 +158,41 @@ TEST(TextToInt, TakesAFractionTooSmallForADoubleAsZero) {
 
 }  // namespace
 }  // namespace quoribbs
+
+namespace quoribbs {
+namespace {
+
+// The line a field begins on, for messages that send the sysop to it.
+TEST(FieldReaderLine, CountsEveryKindOfLineEndOnce) {
+  struct Case {
+    const char* text;
+    std::vector<int> lines;  // of each field in turn
+  };
+  const Case kCases[] = {
+      {"a\r\nb\r\nc\r\n", {1, 2, 3}},
+      {"a\rb\nc", {1, 2, 3}},
+      {"a,b\r\nc", {1, 1, 2}},
+      {"\"x\r\n", {1}},
+      {"\r\n\r\nz", {1, 2, 3}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    FieldReader reader(c.text);
+    std::vector<int> lines;
+    while (!reader.AtEnd()) {
+      lines.push_back(reader.Line());
+      reader.ReadText();
+    }
+    EXPECT_EQ(c.lines, lines);
+  }
+  FieldReader reader("a\r\nb\r\nc\r\n");
+  reader.ReadText();
+  const std::size_t second = reader.position();
+  reader.ReadText();
+  EXPECT_EQ(3, reader.Line());
+  reader.Seek(second);
+  EXPECT_EQ(2, reader.Line()) << "after a seek back";
+}
+
+}  // namespace
+}  // namespace quoribbs
