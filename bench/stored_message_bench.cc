@@ -71,7 +71,7 @@ struct Host {
 };
 
 // One message, as the OUTBOUND mail to the hub sends it.
-void SendOne(quoribbs::PosixFileSystem& files, Host& host, const NetmailDirectory& netmail) {
+void SendOne(quoribbs::HostFileSystem& files, Host& host, const NetmailDirectory& netmail) {
   const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"};
   quoribbs::Globals g(platform);
   g.ProgramDir = netmail.dir() + "/";
@@ -92,7 +92,7 @@ void BM_SendFileAttachInOneRun(benchmark::State& state) {
   NetmailDirectory netmail;
   Host host;
   for (auto _ : state) {
-    quoribbs::PosixFileSystem files;  // one run
+    quoribbs::HostFileSystem files;  // one run
     try {
       for (int i = 0; i < kMessagesPerIteration; ++i) SendOne(files, host, netmail);
     } catch (const quoribbs::TrapError& trap) {
@@ -113,7 +113,7 @@ void BM_SendFileAttachEachInANewRun(benchmark::State& state) {
   for (auto _ : state) {
     try {
       for (int i = 0; i < kMessagesPerIteration; ++i) {
-        quoribbs::PosixFileSystem files;  // a new run, with an empty cache
+        quoribbs::HostFileSystem files;  // a new run, with an empty cache
         SendOne(files, host, netmail);
       }
     } catch (const quoribbs::TrapError& trap) {
@@ -131,7 +131,7 @@ BENCHMARK(BM_SendFileAttachEachInANewRun)->Unit(benchmark::kMillisecond)->UseRea
 void BM_FindFreeMessagePathInOneRun(benchmark::State& state) {
   NetmailDirectory netmail;
   Host host;
-  quoribbs::PosixFileSystem files;
+  quoribbs::HostFileSystem files;
   const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"};
   quoribbs::Globals g(platform);
   g.NetmailDir = netmail.dir() + "\\netmail";

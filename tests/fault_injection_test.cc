@@ -91,7 +91,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
   // Runs BOTH on the node through the fault-injecting file system; nullopt
   // when the power went.
   std::optional<ExitStatus> RunBoth(const Node& node) {
-    PosixFileSystem real;
+    HostFileSystem real;
     faults_.Attach(real);
     console_.Forget();
     try {

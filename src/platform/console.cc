@@ -1,9 +1,6 @@
 #include "platform/console.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <iostream>
+#include <string>
 
 namespace quoribbs {
 namespace {
@@ -21,40 +18,6 @@ std::string AnsiColourSequence(int foreground, int background) {
   const int fg = (foreground < 8 ? 30 : 90) + kAnsiOfDos[foreground & 7];
   const int bg = (background < 8 ? 40 : 100) + kAnsiOfDos[background & 7];
   return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
-}
-
-TerminalConsole::TerminalConsole()
-    : output_is_terminal_(isatty(STDOUT_FILENO) == 1),
-      input_is_terminal_(isatty(STDIN_FILENO) == 1) {}
-
-void TerminalConsole::ClearScreen() {
-  if (output_is_terminal_) Write("\x1b[2J\x1b[H");
-}
-
-void TerminalConsole::SetColour(int foreground, int background) {
-  if (output_is_terminal_) Write(AnsiColourSequence(foreground, background));
-}
-
-void TerminalConsole::Write(std::string_view text) {
-  if (text.empty()) return;  // an empty view may have no data pointer to hand on
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-std::optional<std::string> TerminalConsole::ReadLine() {
-  std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  // A terminal echoes what is typed; piped answers are echoed here so that a
-  // transcript of a scripted run reads like the dialog a person would see.
-  if (!input_is_terminal_) Write(line + "\n");
-  return line;
-}
-
-void TerminalConsole::WriteError(std::string_view text) {
-  if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
 }
 
 }  // namespace quoribbs

@@ -70,7 +70,7 @@ class DosNameResolver {
   // The entry of host_dir that component names, or the component itself.
   std::string MatchComponent(const std::string& host_dir, const std::string& component);
   static std::string MatchIn(const Listing& listing, const std::string& component);
-  std::string ResolveComponents(const std::vector<std::string>& components, bool absolute);
+  std::string ResolveComponents(const std::vector<std::string>& components, std::string host);
   // Drops the cached listings of host_path and of every directory below it:
   // a directory made, removed or renamed there changes what all of them hold.
   void ForgetListingsAt(const std::string& host_path);
@@ -91,8 +91,8 @@ std::string FoldCase(std::string_view name);
 /// "?" matches one character, "*" any run of characters.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-/// A host path split at its last "/": the directory ("." when there is none)
-/// and the last component.
+/// A host path split at its last separator: the directory ("." when there is
+/// none, the root when that is all) and the last component.
 struct HostPathParts {
   std::string dir;
   std::string name;

@@ -235,7 +235,7 @@ class NetmailTest : public testing::CommandTest {
   }
 
   Globals NewRun() {
-    run_files_ = std::make_unique<PosixFileSystem>();
+    run_files_ = std::make_unique<HostFileSystem>();
     run_host_ = std::make_unique<Platform>(Platform{*run_files_, console_, clock_, delay_, HostPath("quoribbs")});
     Globals g(*run_host_);
     g.ProgramDir = dir_ + "/";
@@ -251,7 +251,7 @@ class NetmailTest : public testing::CommandTest {
     for (int n = first; n <= last; ++n) std::ofstream(HostPath("netmail/" + std::to_string(n) + ".msg")) << "x";
   }
 
-  std::unique_ptr<PosixFileSystem> run_files_;
+  std::unique_ptr<HostFileSystem> run_files_;
   std::unique_ptr<Platform> run_host_;
 };
 

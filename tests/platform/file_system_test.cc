@@ -28,7 +28,7 @@ std::string AllByteValues() {
 
 class FileSystemTest : public TempDirTest {
  protected:
-  PosixFileSystem files_;
+  HostFileSystem files_;
 };
 
 TEST_F(FileSystemTest, NamesDifferingInCaseOrSeparatorReachOneFile) {
@@ -139,7 +139,7 @@ TEST_F(FileSystemTest, FailuresRaiseTheDosErrorNumberAndChangeNothing) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
-    PosixFileSystem files;
+    HostFileSystem files;
     EXPECT_EQ(c.want, TrapNumberOf([&] { c.operation(files); }));
     EXPECT_EQ(before, ListHostFiles());
   }
@@ -168,7 +168,7 @@ TEST_F(FileSystemTest, EveryFailureNamesItsFile) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
-    PosixFileSystem files;
+    HostFileSystem files;
     try {
       c.operation(files);
       ADD_FAILURE() << "no failure";
@@ -256,7 +256,7 @@ TEST_F(FileSystemTest, ReplaceKeepsALinkAndReplacesTheFileItPointsTo) {
 // Run after each step of the cache tests: a file system that has cached
 // nothing must see the same as the one that has.
 void ExpectSameAsAFreshLook(FileSystem& cached, const std::vector<std::string>& names) {
-  PosixFileSystem fresh;
+  HostFileSystem fresh;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(fresh.Exists(name), cached.Exists(name));

@@ -135,7 +135,7 @@ TEST(SplitDate, TakesMonthDayAndYearAsText) {
   testing::FixedClock clock;
   testing::FakeConsole console;
   testing::RecordingDelay delay;
-  PosixFileSystem files;
+  HostFileSystem files;
   const Platform host{files, console, clock, delay, ""};
   Globals g(host);
   SplitDate(g, "03-07-1997");

@@ -19,7 +19,7 @@ void CommandTest::SetUp() {
 }
 
 ExitStatus CommandTest::RunCommand(const std::vector<std::string>& arguments) {
-  PosixFileSystem files;
+  HostFileSystem files;
   return StartUp(Platform{files, console_, clock_, delay_, program_path_}, arguments);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +24,18 @@ namespace quoribbs::testing {
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    // No mkdtemp here: a random name that no directory has yet.
+    std::string pattern;
+    std::random_device random;
+    do {
+      pattern = (std::filesystem::temp_directory_path() / ("quoribbs-platform-" + std::to_string(random()))).string();
+    } while (!std::filesystem::create_directory(pattern));
+#else
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quoribbs-platform-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+#endif
     // A TMPDIR with a trailing "/" would otherwise leave "//" in the paths we
     // expect, and the resolver never produces one.
     dir_ = std::filesystem::path(pattern).lexically_normal().string();
@@ -34,8 +44,17 @@ class TempDirTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  /// relative uses "/"; the host path inside the temporary directory.
-  std::string HostPath(const std::string& relative) const { return dir_ + "/" + relative; }
+  /// relative uses "/"; the host path inside the temporary directory, with
+  /// the host's own separators as the program writes them.
+  std::string HostPath(const std::string& relative) const {
+#ifdef _WIN32
+    std::string path = dir_ + "\\" + relative;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+#else
+    return dir_ + "/" + relative;
+#endif
+  }
   /// relative is written the DOS way, with "\"; the directory in front of it
   /// is a host path, as the program's own directory is.
   std::string DosName(const std::string& relative) const { return dir_ + "\\" + relative; }

@@ -1,0 +1,253 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+
+#include "platform/host_paths.h"
+#include "platform/trap_error.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/windows_errors.h"
+#include "platform/windows/windows_file_system.h"
+
+namespace quoribbs {
+namespace {
+
+using EntryKind = DosNameResolver::EntryKind;
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(FileHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (is_open()) CloseHandle(handle_);
+  }
+  bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  /// Closes now, so that a failure of the close is seen; the Windows error
+  /// of the failure, or 0.
+  DWORD Close() {
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed ? 0 : GetLastError();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+[[noreturn]] void RaiseWindowsError(DWORD windows_error) { RaiseError(ErrorNumberOfWindowsError(windows_error)); }
+
+std::wstring WideHostPath(const std::string& host) {
+  std::optional<std::wstring> wide = WideText(host);
+  if (!wide) RaiseError(error::kBadFileName);
+  return std::move(*wide);
+}
+
+bool IsDirectory(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Windows refuses to open or delete a directory as a file with "access
+// denied"; DOS calls that a path/file access error.
+[[noreturn]] void RaiseFailureOn(const std::wstring& path, DWORD windows_error) {
+  if (windows_error == ERROR_ACCESS_DENIED && IsDirectory(path)) RaiseError(error::kPathFileAccessError);
+  RaiseWindowsError(windows_error);
+}
+
+// The Windows error of a failed write, or 0 when every byte went out.
+DWORD WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return GetLastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+// A name beside host that no file has yet, made and opened: the temporary
+// file's handle. Others may read it but not delete it while it is written.
+FileHandle CreateTemporaryBeside(const std::string& host, std::wstring& temporary) {
+  static std::atomic<unsigned> counter{0};
+  const std::string dir = SplitHostPath(host).dir;
+  for (int attempt = 0;; ++attempt) {
+    const unsigned long long seed =
+        (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^ (counter++ * 0x9E3779B97F4A7C15ULL);
+    std::string suffix;
+    for (unsigned long long rest = seed; suffix.size() < 6; rest /= 36) suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+    temporary = WideHostPath(JoinHostPath(dir, ".quoribbs-" + suffix));
+    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.is_open()) return file;
+    const DWORD failure = GetLastError();
+    if ((failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) || attempt == 100) RaiseWindowsError(failure);
+  }
+}
+
+}  // namespace
+
+std::string WindowsFileSystem::ResolveForUse(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) RaiseError(error::kBadFileName);
+  return resolver_.Resolve(name);
+}
+
+bool WindowsFileSystem::Exists(std::string_view name) {
+  if (name.empty() || name.size() >= 32768 || name.find('\0') != std::string_view::npos) return false;
+  for (const DosNameResolver::Match& match : resolver_.Matches(name)) {
+    if (match.kind == EntryKind::kFile) return true;
+    if (match.kind != EntryKind::kUnknown) continue;
+    const std::optional<std::wstring> wide = WideText(match.host_path);
+    if (!wide) continue;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
+  }
+  return false;
+}
+
+std::string WindowsFileSystem::Read(std::string_view name) try {
+  const std::wstring host = WideHostPath(ResolveForUse(name));
+  FileHandle file(CreateFileW(host.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.is_open()) RaiseFailureOn(host, GetLastError());
+  std::string content;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(static_cast<std::size_t>(size.QuadPart));
+  std::string buffer(64 * 1024, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+      RaiseWindowsError(GetLastError());
+    }
+    if (got == 0) break;
+    content.append(buffer.data(), got);
+  }
+  return content;
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::Append(std::string_view name, std::string_view bytes) try {
+  const std::string host = ResolveForUse(name);
+  const std::wstring wide = WideHostPath(host);
+  FileHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+  if (!file.is_open()) RaiseFailureOn(wide, GetLastError());
+  resolver_.NoteCreated(host, EntryKind::kFile);
+
+  LARGE_INTEGER end{};
+  if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &end, FILE_END)) RaiseWindowsError(GetLastError());
+  if (const DWORD failure = WriteAll(file.get(), bytes); failure != 0) {
+    // Leave no half record behind: the file keeps the end it had.
+    if (SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) SetEndOfFile(file.get());
+    RaiseWindowsError(failure);
+  }
+  if (const DWORD failure = file.Close(); failure != 0) RaiseWindowsError(failure);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::WriteAndMove(const std::string& host, std::string_view bytes, bool replace) {
+  const std::wstring wide = WideHostPath(host);
+  std::wstring temporary;
+  FileHandle file = CreateTemporaryBeside(host, temporary);
+  DWORD failure = WriteAll(file.get(), bytes);
+  if (failure == 0 && !FlushFileBuffers(file.get())) failure = GetLastError();
+  if (failure == 0) failure = file.Close();
+  // The move is one step on one volume; write-through returns only once it
+  // is on the disk. Without the replace flag it fails on any existing name.
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (failure == 0 && !MoveFileExW(temporary.c_str(), wide.c_str(), flags)) failure = GetLastError();
+  if (failure == 0) {
+    resolver_.NoteCreated(host, EntryKind::kFile);
+    return;
+  }
+  if (file.is_open()) file.Close();
+  DeleteFileW(temporary.c_str());
+  if (!replace && (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS)) {
+    resolver_.NoteCreated(host, EntryKind::kUnknown);  // someone else's, and now known to exist
+    RaiseError(error::kFileAlreadyExists);
+  }
+  RaiseFailureOn(wide, failure);
+}
+
+void WindowsFileSystem::Replace(std::string_view name, std::string_view bytes) try {
+  const std::string host = ResolveForUse(name);
+  if (IsDirectory(WideHostPath(host))) RaiseError(error::kPathFileAccessError);
+  WriteAndMove(host, bytes, true);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::CreateNew(std::string_view name, std::string_view bytes) try {
+  WriteAndMove(ResolveForUse(name), bytes, false);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::Delete(std::string_view name) try {
+  const std::string host = ResolveForUse(name);
+  const std::wstring wide = WideHostPath(host);
+  if (!DeleteFileW(wide.c_str())) RaiseFailureOn(wide, GetLastError());
+  resolver_.NoteRemoved(host);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::Rename(std::string_view from, std::string_view to) try {
+  const std::string host_from = ResolveForUse(from);
+  const std::string host_to = ResolveForUse(to);
+  const std::wstring wide_from = WideHostPath(host_from);
+  const std::wstring wide_to = WideHostPath(host_to);
+  const DWORD moved = GetFileAttributesW(wide_from.c_str());
+  if (moved == INVALID_FILE_ATTRIBUTES) RaiseWindowsError(GetLastError());
+  if (GetFileAttributesW(wide_to.c_str()) != INVALID_FILE_ATTRIBUTES) RaiseError(error::kFileAlreadyExists);
+  // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file, even
+  // one that appeared after the check above; without MOVEFILE_COPY_ALLOWED
+  // it stays on one volume, as a DOS rename does.
+  if (!MoveFileExW(wide_from.c_str(), wide_to.c_str(), 0)) {
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS) RaiseError(error::kFileAlreadyExists);
+    RaiseWindowsError(failure);
+  }
+  resolver_.NoteRemoved(host_from);
+  resolver_.NoteCreated(host_to, (moved & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kDirectory : EntryKind::kFile);
+} catch (TrapError& failure) {
+  failure.NameFile(failure.number() == error::kFileAlreadyExists ? to : from);
+  throw;
+}
+
+void WindowsFileSystem::MakeDirectory(std::string_view name) try {
+  const std::string host = ResolveForUse(name);
+  if (!CreateDirectoryW(WideHostPath(host).c_str(), nullptr)) RaiseWindowsError(GetLastError());
+  resolver_.NoteCreated(host, EntryKind::kDirectory);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+std::string WindowsFileSystem::HostPath(std::string_view name) {
+  const std::string host = resolver_.Resolve(name);
+  const std::optional<std::wstring> wide = WideText(host.empty() ? "." : host);
+  if (!wide) return host;
+  // Makes a relative name, a drive-relative "C:name" and a rooted "\name"
+  // into a full path with its drive.
+  const DWORD length = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+  if (length == 0) return host;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(wide->c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return host;
+  full.resize(written);
+  return Utf8Text(full);
+}
+
+}  // namespace quoribbs

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_names.h"
+#include "platform/file_system.h"
+
+namespace quoribbs {
+
+/// The host's own file system on Windows, with the same promises as
+/// PosixFileSystem: every file is opened binary, the files being written may
+/// be read by others (a mailer) meanwhile, Replace is one atomic step, and
+/// Rename and CreateNew never replace what exists.
+class WindowsFileSystem : public FileSystem {
+ public:
+  bool Exists(std::string_view name) override;
+  std::string Read(std::string_view name) override;
+  void Append(std::string_view name, std::string_view bytes) override;
+  void Replace(std::string_view name, std::string_view bytes) override;
+  void CreateNew(std::string_view name, std::string_view bytes) override;
+  void Delete(std::string_view name) override;
+  void Rename(std::string_view from, std::string_view to) override;
+  void MakeDirectory(std::string_view name) override;
+  std::string HostPath(std::string_view name) override;
+
+  const DosNameResolver& resolver() const { return resolver_; }
+
+ private:
+  std::string ResolveForUse(std::string_view name);
+  // Writes the bytes to a new temporary file beside host and moves it to
+  // host in one step, over an existing file only when replace is set.
+  void WriteAndMove(const std::string& host, std::string_view bytes, bool replace);
+
+  DosNameResolver resolver_;
+};
+
+}  // namespace quoribbs
