@@ -65,7 +65,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
   Tree ReadTree() const {
     Tree tree;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      const std::string name = entry.path().lexically_relative(dir_).string();
+      const std::string name = entry.path().lexically_relative(dir_).generic_string();
       tree[name] = entry.is_directory() ? kDirectory : ReadHostFile(name);
     }
     return tree;
@@ -114,7 +114,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
       for (const std::string_view changed : {name, to}) {
         if (changed.empty()) continue;
         const std::filesystem::path host = faults_.HostPath(changed);
-        current->states[host.lexically_relative(dir_).string()].insert(Content(changed));
+        current->states[host.lexically_relative(dir_).generic_string()].insert(Content(changed));
       }
     };
     for (const char* day : kDays) {

@@ -87,9 +87,9 @@ class HostileInputTest : public testing::CommandTest {
  protected:
   static constexpr const char* kDate = "03-02-1997";
 
-  static std::vector<std::string> NodeConfig(Node node, const std::string& dir) {
+  std::vector<std::string> NodeConfig(Node node) const {
     return {node == Node::kHub ? "QUOR005" : "QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD",
-            dir + "/netmail", dir + "/inbound", "Baltimore MD", "Y"};
+            HostPath("netmail"), HostPath("inbound"), "Baltimore MD", "Y"};
   }
   static std::string GameConfig() { return "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n"; }
   static std::string HubList() { return "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"\r\n"; }
@@ -111,7 +111,7 @@ class HostileInputTest : public testing::CommandTest {
     console_.Forget();
     clock_.date = kDate;
     std::map<std::string, std::string> files = {
-        {"ibbs.cfg", CrLfLines(NodeConfig(reader.node, dir_))},
+        {"ibbs.cfg", CrLfLines(NodeConfig(reader.node))},
         {"qquor.cfg", GameConfig()},
         {"lstibbs.dat", RunRecordBytes(1, 6)},
         {"qqibbs.lst", "\"03-01-1997\"\r\n"},
@@ -146,7 +146,7 @@ class HostileInputTest : public testing::CommandTest {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
       if (!entry.is_regular_file()) continue;
-      const std::string name = entry.path().lexically_relative(dir_).string();
+      const std::string name = entry.path().lexically_relative(dir_).generic_string();
       files[Lower(name)] = ReadHostFile(name);
     }
     return files;
@@ -155,7 +155,7 @@ class HostileInputTest : public testing::CommandTest {
   std::string LogEntry(const Reader& reader, const Row& row) const {
     return std::string(74, '-') + "\r\n" + kDate + " 14:02:33 " + ErrorMessageText(row.error) + " LOC: " +
            (row.location >= 0 ? " " : "") + std::to_string(row.location) + "\r\n          Node ID: " + reader.node_id +
-           " File Accessed: " + dir_ + "/" + reader.accessed + "\r\n";
+           " File Accessed: " + HostPath(reader.accessed) + "\r\n";
   }
 
   void Check(const Reader& reader, const std::vector<Row>& rows) {
@@ -206,7 +206,7 @@ class HostileInputTest : public testing::CommandTest {
 
 TEST_F(HostileInputTest, NodeConfiguration) {
   const Reader reader{Node::kLeaf, "ibbs.cfg", "ibbs.cfg", "N/A", {}};
-  std::vector<std::string> lines = NodeConfig(Node::kLeaf, dir_);
+  std::vector<std::string> lines = NodeConfig(Node::kLeaf);
   const std::string good = CrLfLines(lines);
   auto with = [&](std::size_t index, const std::string& value) {
     std::vector<std::string> changed = lines;

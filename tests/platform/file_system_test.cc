@@ -213,6 +213,9 @@ TEST_F(FileSystemTest, ReplaceWritesExactlyTheNewBytesAndNoTemporaryFile) {
 }
 
 TEST_F(FileSystemTest, ReplaceKeepsThePermissionsOfTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits; a Windows file takes the access rules of its directory";
+#endif
   const mode_t mask = ::umask(022);
   WriteHostFile("shared.dat", "old");
   WriteHostFile("private.dat", "old");
@@ -246,7 +249,7 @@ TEST_F(FileSystemTest, CreateNewNeverOverwritesAndLeavesNoTemporaryFile) {
 
 TEST_F(FileSystemTest, ReplaceKeepsALinkAndReplacesTheFileItPointsTo) {
   WriteHostFile("elsewhere/quoribbs.ans", "old bulletin");
-  std::filesystem::create_symlink(HostPath("elsewhere/quoribbs.ans"), HostPath("quoribbs.ANS"));
+  if (!MakeLink(HostPath("elsewhere/quoribbs.ans"), HostPath("quoribbs.ANS"))) GTEST_SKIP() << "no symbolic links here";
   files_.Replace(DosName("QUORIBBS.ANS"), "new bulletin");
   EXPECT_TRUE(std::filesystem::is_symlink(HostPath("quoribbs.ANS")));
   EXPECT_EQ("new bulletin", ReadHostFile("elsewhere/quoribbs.ans"));

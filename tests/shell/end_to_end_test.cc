@@ -106,7 +106,7 @@ TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
   }
   log.replace(stamp, stamp_shape.size(), "03-15-1997 14:02:33");
   EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  1\r\n" +
-                "          Node ID: N/A File Accessed: " + dir_ + "/ibbs.cfg\r\n",
+                "          Node ID: N/A File Accessed: " + HostPath("ibbs.cfg") + "\r\n",
             log);
 }
 

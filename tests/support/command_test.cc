@@ -25,7 +25,7 @@ ExitStatus CommandTest::RunCommand(const std::vector<std::string>& arguments) {
 
 Globals CommandTest::NewGlobals() {
   Globals g(*host_);
-  g.ProgramDir = dir_ + "/";
+  g.ProgramDir = HostPath("");
   g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
   g.GameConfigPath = g.ProgramDir + "qquor.cfg";
   g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/trap_error.h"
@@ -65,12 +66,29 @@ class TempDirTest : public ::testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
+  /// Makes a symbolic link; false where the host makes none (Windows lets
+  /// only administrators make them, and under Wine none can be made).
+  static bool MakeLink(const std::string& target, const std::string& link) {
+    std::error_code failure;
+    std::filesystem::create_symlink(target, link, failure);
+    return !failure;
+  }
   /// Empties the temporary directory, for tables whose rows each start afresh.
   void ClearHostDirectory() const {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directory(dir_);
   }
   bool HostFileExists(const std::string& relative) const { return std::filesystem::exists(HostPath(relative)); }
+  /// Whether a file of exactly this spelling is listed, also where the host
+  /// finds names without regard to case (Windows).
+  bool HostFileSpelled(const std::string& relative) const {
+    const std::filesystem::path path = HostPath(relative);
+    if (!std::filesystem::is_directory(path.parent_path())) return false;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+      if (entry.path().filename() == path.filename()) return true;
+    }
+    return false;
+  }
   void MakeHostDirectory(const std::string& relative) const { std::filesystem::create_directories(HostPath(relative)); }
   std::string ReadHostFile(const std::string& relative) const {
     std::ifstream in(HostPath(relative), std::ios::binary);
@@ -89,7 +107,7 @@ class TempDirTest : public ::testing::Test {
   std::vector<std::string> ListHostFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      std::string name = entry.path().lexically_relative(dir_).string();
+      std::string name = entry.path().lexically_relative(dir_).generic_string();
       if (entry.is_directory()) name += "/";
       names.push_back(name);
     }
