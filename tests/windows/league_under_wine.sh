@@ -43,7 +43,6 @@ export NO_FAKE_STAT=1
 league=$(mktemp -d /tmp/qwXXXX)
 Finish() {
   local status=$?
-  "${wine%64}server" -k 2>/dev/null || true
   if ((status == 0)); then
     rm -rf "$league"
   else
@@ -144,7 +143,6 @@ NativeSubjects() {
   done
 }
 
-"${wine%64}server" -p 2>/dev/null || true  # one Wine server for all the runs
 "$wine" "$windows_program" >/dev/null 2>&1 || true  # makes the Wine prefix when there is none
 echo "the native league and the Windows one under Wine, side by side"
 Play native &
