@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench_host.h"
 #include "common/globals.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
@@ -54,21 +55,7 @@ class NetmailDirectory {
   std::string dir_;
 };
 
-// The host the program has, but for the console, which no message writes to.
-class SilentConsole : public quoribbs::Console {
- public:
-  void ClearScreen() override {}
-  void SetColour(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  void WriteError(std::string_view) override {}
-};
-
-struct Host {
-  SilentConsole console;
-  quoribbs::SystemClock clock;
-  quoribbs::SleepDelay pauses;
-};
+using quoribbs::bench::Host;
 
 // One message, as the OUTBOUND mail to the hub sends it.
 void SendOne(quoribbs::HostFileSystem& files, Host& host, const NetmailDirectory& netmail) {

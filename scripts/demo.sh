@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The demonstration league: builds quoribbs, lays out five bulletin-board
-# systems in demo/ (each with its game directory, crashmail and binkd), sets
-# every node up through SETUP and SETUPHUB, plays two months' ends and the
-# first four days of the months after them over binkp on the loopback
-# interface, and shows a leaf's two bulletins as a caller sees them.
+# systems in demo/ (each with its game directory and binkd, no tosser),
+# sets every node up through SETUP and SETUPHUB, plays two months' ends and
+# the first four days of the months after them over binkp on the loopback
+# interface, every run of a day on that day's date, and shows a leaf's two
+# bulletins as a caller sees them. quoribbs hands its files straight to
+# binkd's binkley-style outbound.
 #
 #   bash scripts/demo.sh              the demonstration
 #   bash scripts/demo.sh --pictures   and then renders both bulletins into
 #                                     doc/*.png with ansilove
 #
-# The league stays in demo/ for a look around (see demo/README): a working
-# reference set-up to copy from. A new run starts it afresh.
+# The league stays in demo/ for a look around (see demo/README): the
+# reference set-up, a commented binkd.cfg and the SETUP answers per node. A
+# new run starts it afresh.
 set -euo pipefail
 started=$(date +%s%3N)
 cd "$(dirname "$0")/.."
@@ -32,16 +35,12 @@ echo "Building quoribbs ..."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target quoribbs -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 
-# The league's directory. The subject of every file-attach message is the
-# absolute path of the file, at most 71 characters without blanks or commas;
-# the longest a node sends is <league>/leaf3/bbs/ibbs/QQ99003.DAT. When the
-# clone's path does not leave room for that, the league goes to a short
-# directory instead.
-readonly longest_suffix=/leaf3/bbs/ibbs/QQ99003.DAT
+# The league's directory. binkd's configuration takes no path with a blank,
+# so a clone in such a path plays the league in a directory under /tmp.
 demo=$clone/demo
-if ((${#demo} + ${#longest_suffix} > 71)) || [[ "$demo" == *[[:space:],]* ]]; then
+if [[ "$demo" == *[[:space:]]* ]]; then
   demo=$(mktemp -d /tmp/qqdemo.XXXX)
-  echo "The clone's path is too long (or holds a blank or comma) for the messages' subjects:"
+  echo "The clone's path holds a blank, which binkd's configuration cannot take:"
   echo "the demonstration league goes to $demo instead of demo/."
 elif [[ -e "$demo" ]]; then
   # Only ever a league this script laid out is cleared away.
@@ -59,11 +58,11 @@ trap LeagueStopMailers EXIT
 # the coordinator's own. For each node below the coordinator: its hub, how
 # it sends to the hub and how the hub sends to it (H hold: the receiver
 # polls; C crash: the sender calls).
-LeagueNode coord QUOR001 1:100/1 "Harbor Lights BBS" Baltimore MD
-LeagueNode hub QUOR002 1:100/2 "Rocky Ridge BBS" Denver CO coord H C
-LeagueNode leaf3 QUOR003 1:100/3 "Desert Oasis BBS" Phoenix AZ hub C H
-LeagueNode leaf4 QUOR004 1:100/4 "Silver Sage BBS" Reno NV hub H C
-LeagueNode leaf5 QUOR005 1:100/5 "Bayou Nights BBS" "New Orleans" LA coord C C
+LeagueNode --bso coord QUOR001 1:100/1 "Harbor Lights BBS" Baltimore MD
+LeagueNode --bso hub QUOR002 1:100/2 "Rocky Ridge BBS" Denver CO coord H C
+LeagueNode --bso leaf3 QUOR003 1:100/3 "Desert Oasis BBS" Phoenix AZ hub C H
+LeagueNode --bso leaf4 QUOR004 1:100/4 "Silver Sage BBS" Reno NV hub H C
+LeagueNode --bso leaf5 QUOR005 1:100/5 "Bayou Nights BBS" "New Orleans" LA coord C C
 
 LeaguePlayers coord "Captain Quill:31250" "Marla Vance:18040"
 LeaguePlayers hub "Dusty Rhodes:27730" "Ironhand:12900"
@@ -87,29 +86,32 @@ month2=$(date -d "$month3 -1 month" +%Y-%m)
 month1=$(date -d "$month3 -2 month" +%Y-%m)
 month3=${month3%-01}
 
+# Every node answered kill-file-sent Y (binkd deletes each file it sent), so
+# a whole round, scores up and results down, is played on one date.
 echo "The end of $month1"
-LeagueRound "$month1-27" "$month1-28"
-echo "$month2: days 1 to 4, the Hall of Fame takes $month1's best"
-LeagueRound "$month2-01" "$month2-02"
+LeagueRound "$month1-28" "$month1-28"
+echo "$month2: days 1 and 4, the Hall of Fame takes $month1's best"
+LeagueRound "$month2-01" "$month2-01"
 LeagueScores coord "Captain Quill:8210"
 LeagueScores leaf3 "Nomad Jack:9930" "Lucy Starr:4410"
 LeagueScores leaf5 "Gator Bill:11200"
-LeagueRound "$month2-03" "$month2-04"
+LeagueRound "$month2-04" "$month2-04"
 echo "The end of $month2"
 LeagueScores coord "Captain Quill:24100" "Marla Vance:20950"
 LeagueScores hub "Dusty Rhodes:19840" "Ironhand:23115"
 LeagueScores leaf3 "Sand Viper:28760" "Nomad Jack:31020" "Lucy Starr:17305"
 LeagueScores leaf4 "Ace of Spades:25480" "Pike:29990"
 LeagueScores leaf5 "Gator Bill:52640" "Madame Zee:16225"
-LeagueRound "$month2-27" "$month2-28"
-echo "$month3: days 1 to 4, the Hall of Fame takes $month2's best"
-LeagueRound "$month3-01" "$month3-02"
+LeagueRound "$month2-28" "$month2-28"
+echo "$month3: days 1 and 4, the Hall of Fame takes $month2's best"
+LeagueRound "$month3-01" "$month3-01"
 LeagueScores hub "Ironhand:6120"
 LeagueScores leaf3 "Lucy Starr:7345" "Sand Viper:5090"
 LeagueScores leaf4 "Pike:3880"
 LeagueScores leaf5 "Madame Zee:6600"
-LeagueRound "$month3-03" "$month3-04"
+LeagueRound "$month3-04" "$month3-04"
 LeagueStopMailers
+LeagueExpectNothingLeft
 
 cat >"$demo/README" <<EOF
 quoribbs demonstration league
@@ -132,57 +134,83 @@ Mail on the links: hub -> coord hold (coord polls), coord -> hub crash,
 leaf3 -> hub crash, hub -> leaf3 hold (leaf3 polls), leaf4 -> hub hold (hub
 polls), hub -> leaf4 crash, leaf5 <-> coord crash both ways.
 
-In each system's directory:
+Every system runs binkd alone, no tosser: quoribbs lists each file it
+sends in binkd's binkley-style outbound, and binkd sends it and deletes
+it. In each system's directory:
 
+  setup.answers        what SETUP was answered, one answer a line
+  setuphub.answers     what SETUPHUB was answered (hubs and the coordinator)
   bbs/                 the game directory: the program's directory
-    quoribbs           a link to the built program (it works in the
-                       directory of the path it is started by)
+    quoribbs           a link to the program in the clone's build tree
     qquor.cfg          the game's configuration (the BBS name, the plays
                        per day), written here in the game's place
     qqibbs.sco         the game's score file, likewise
-    ibbs.cfg           written by "quoribbs SETUP" from piped answers
+    ibbs.cfg           written by "quoribbs SETUP"; its netmail directory
+                       reads BSO:<ftn/outbound>, which chooses binkd's outbound
     ibbshub.cfg        a hub's downlinks, written by "quoribbs SETUPHUB"
+    lstibbs.dat qqibbs.lst lasthigh.net qibbshof.*
+                       the program's record of its runs and months
     quoribbs.ANS       the scores bulletin the game shows its callers
     IBBSHOF.ANS        the Hall of Fame bulletin
     ibbs/              the program's working files
   ftn/                 the mailer's side
-    crashmail.prefs    crashmail's configuration, every line explained
     binkd.cfg          binkd's configuration, every line explained
-    netmail/           the *.MSG netmail area: quoribbs writes its
-                       file-attach messages here, crashmail SCAN exports them
-    outbound/          binkley-style outbound, written by crashmail, sent
-                       by binkd
-    packets/           crashmail's copies of the attached files, which binkd
-                       deletes once sent
-    inbound/           what binkd received from a link that gave the
-                       link's password: crashmail tosses the packets, quoribbs
-                       takes its files from here
+    outbound/          binkd's outbound: quoribbs writes the attach lists
+                       (<net><node>.hlo hold, .clo crash, in hex) here, binkd
+                       sends what they list; empty when all is sent
+    inbound/           what binkd received from a link that gave the link's
+                       password: quoribbs takes its files from here
     insecure/          what arrived without a password (nothing, here)
     partial/           files binkd is still receiving
-    tmp/ bad/          crashmail's scratch room and its BAD area
-    *.log *.console    what crashmail and binkd did; *.screen, what
-                       quoribbs showed on its last run
+    binkd.log          what binkd did; *.screen, what quoribbs showed on its
+                       last run
 
-The day's work of every system, as its event scheduler would run it:
+The day's work of every system, as its event scheduler would run it, all of
+it on the same day and as often as the sysop likes:
 
   quoribbs OUTBOUND (or INBOUND, or on the coordinator BOTH)
-  crashmail SETTINGS ftn/crashmail.prefs SCAN
   binkd -p ftn/binkd.cfg                 (crash mail: calls out and exits)
   the receiver of hold mail polls:  binkd -p -P <sender's address> its binkd.cfg
-  the receiver: crashmail SETTINGS ftn/crashmail.prefs TOSS
 
-while every system's "binkd -s ftn/binkd.cfg" answers calls. The mailer
-does not honour the kill-file-sent flag (crashmail sends a copy), so every
-node answered N to that question in SETUP, and quoribbs then works once a
-day: the demonstration gives each of its runs the date it plays (with
-libfaketime; crashmail and binkd keep the real clock). A round takes two
-days: the scores go up on the first, the coordinator compiles and the
-results come down on the second.
+while every system's "binkd -s ftn/binkd.cfg" answers calls. binkd deletes
+each file once sent, so every node answered Y to the kill-file-sent
+question, and quoribbs works on every run: a round (scores up, the league
+and the Hall of Fame down) takes one day. The demonstration gives quoribbs
+the date it plays with libfaketime; binkd keeps the real clock.
 
-To make a real node of one of these: copy bbs/ into the game's directory
-(the program itself rather than the link), ftn/ to where the mailer lives,
-replace the paths, give every link its real host name and port, and give
-each pair of links a password of its own.
+Making a real node from one of these
+------------------------------------
+
+Copy only what describes the set-up, never the state:
+
+  copy    ftn/binkd.cfg        then replace the paths, give every link its
+                               real host name and port, and each pair of
+                               links a password of its own
+  copy    setup.answers        then replace the identifiers, addresses,
+                               directories, city and state with your own
+          setuphub.answers     likewise, on a hub or the coordinator
+  don't   bbs/quoribbs         it points into this clone's build tree:
+                               install the program (cmake --install build)
+                               and link the installed one into the game
+                               directory (ln -s /usr/local/bin/quoribbs .)
+  don't   bbs/*                ibbs.cfg and ibbshub.cfg are made by SETUP and
+                               SETUPHUB from your answers; lstibbs.dat,
+                               qqibbs.lst, lasthigh.net, qibbshof.*, QUOR*,
+                               ibbs/ and the bulletins are this node's league
+                               state; qquor.cfg and qqibbs.sco are the game's
+
+A clean node is then, in the game's directory:
+
+  ln -s /usr/local/bin/quoribbs quoribbs
+  ./quoribbs SETUP <setup.answers
+  ./quoribbs SETUPHUB <setuphub.answers      (a hub or the coordinator)
+
+and quoribbs BOTH (or OUTBOUND and INBOUND apart) in the event scheduler,
+followed by binkd -p for crash mail.
+
+A node whose mailer reads *.msg netmail through a tosser (crashmail, say)
+is set up as in tests/fidonet/league_over_binkp.sh: its netmail directory
+is the tosser's *.msg area, kill-file-sent N, and a round spans two days.
 EOF
 
 # A bulletin as a caller's terminal shows it. The files are never changed:

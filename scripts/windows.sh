@@ -19,14 +19,23 @@ cmake --build "$build" -j "$jobs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target quoribbs -j "$jobs" >/dev/null
 
-# A Wine prefix of the build's own, made once.
-export WINEPREFIX=$PWD/$build/wine-prefix WINEDEBUG=-all
+# A Wine prefix of the build's own, made once, and a hard-linked copy of it
+# for each Wine that runs beside another: the processes of one prefix share
+# one Wine server, which would make them take turns.
+export WINEDEBUG=-all
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-"$wine" "$build/quoribbs.exe" >/dev/null 2>&1 || true  # makes the prefix
+prefix=$PWD/$build/wine-prefix
+WINEPREFIX=$prefix "$wine" "$build/quoribbs.exe" >/dev/null 2>&1 || true  # makes the prefix
+WINEPREFIX=$prefix "${wine%64}server" -w
+Prefix() {
+  [[ -d "$prefix-$1" ]] || cp -al "$prefix" "$prefix-$1"
+  echo "$prefix-$1"
+}
 
 # The league spends most of its time in the program's pauses: it plays while
 # the tests run.
-bash tests/windows/league_under_wine.sh build/quoribbs "$build/quoribbs.exe" >"$build/league.txt" 2>&1 &
+WINEPREFIX=$(Prefix league) bash tests/windows/league_under_wine.sh build/quoribbs "$build/quoribbs.exe" \
+  >"$build/league.txt" 2>&1 &
 league=$!
 
 # The suite in shards side by side: Wine is slow to make files, and a few
@@ -34,7 +43,7 @@ league=$!
 shards=$((jobs < 8 ? jobs : 8))
 pids=()
 for ((shard = 0; shard < shards; shard++)); do
-  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
+  WINEPREFIX=$(Prefix "$shard") GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
     "$wine" "$build/quoribbs_tests.exe" >"$build/tests-shard-$shard.txt" 2>&1 &
   pids+=($!)
 done
@@ -58,7 +67,7 @@ league_status=0
 wait "$league" || league_status=$?
 cat "$build/league.txt"
 ((league_status == 0)) || exit 1
-"${wine%64}server" -w  # until Wine's server has gone
+for server in league $(seq 0 $((shards - 1))); do WINEPREFIX=$prefix-$server "${wine%64}server" -w; done
 
 # What a sysop installs: the one quoribbs.exe, with no DLL beside it.
 installed=$build/install-test

@@ -256,5 +256,43 @@ TEST_F(LeagueRoundTest, MarchsBestGoesUpTheTreeAndTheHallOfFameComesBackOnTheFou
   }
 }
 
+// The hub and a leaf hand their files straight to their mailers' outbound,
+// the others write messages: the league plays March and the first and
+// fourth days of April a round a day and ends as the league of messages
+// alone does, every file sent the same way round and every bulletin alike.
+TEST_F(LeagueRoundTest, NodesOnTheBinkleyOutboundPlayTheSameLeague) {
+  std::vector<std::vector<std::string>> mail[2];
+  std::map<std::string, std::string> bulletins[2];
+  for (const bool outbound : {false, true}) {
+    SCOPED_TRACE(outbound ? "hub and leaf 11 on the outbound" : "messages alone");
+    ClearHostDirectory();
+    SetUpLeague();
+    if (outbound) {
+      UseBinkleyOutbound(kHub);
+      UseBinkleyOutbound(kLeaf11);
+    }
+    for (const char* date : {"03-15-1997", "04-01-1997", "04-04-1997"}) {
+      const Round round = PlayRound(date);
+      for (const auto* sent : {&round.leaf11_up, &round.leaf12_up, &round.hub_up, &round.coordinator,
+                               &round.hub_down, &round.leaf11_down, &round.leaf12_down}) {
+        mail[outbound].push_back(*sent);
+      }
+    }
+    for (const Node* node : kNodes) {
+      for (const std::string name : {"/quoribbs.ANS", "/IBBSHOF.ANS"}) {
+        bulletins[outbound][node->dir + name] = ReadHostFile(node->dir + name);
+      }
+      EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "netmail")) << node->code;
+      EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "inbound")) << node->code;
+      if (outbound && (node == &kHub || node == &kLeaf11)) {
+        EXPECT_EQ(std::vector<std::string>{}, FilesIn(*node, "outbound")) << node->code;
+      }
+    }
+  }
+  EXPECT_EQ(mail[0], mail[1]);
+  EXPECT_EQ(bulletins[0], bulletins[1]);
+  EXPECT_NE(std::string::npos, bulletins[1]["n011/IBBSHOF.ANS"].find("Dee")) << "March's best came down";
+}
+
 }  // namespace
 }  // namespace quoribbs

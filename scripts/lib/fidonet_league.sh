@@ -1,10 +1,14 @@
 # shellcheck shell=bash
 # Sourced: a league of quoribbs nodes on one machine, every node a system of
-# its own with its game directory, a crashmail tosser and a binkd mailer that
-# talks binkp to its links over the loopback interface.
+# its own with its game directory and a binkd mailer that talks binkp to its
+# links over the loopback interface. A node hands its files to the mailer
+# one of two ways: as *.msg file-attach netmail that a crashmail tosser
+# exports (the default), or straight into binkd's binkley-style outbound
+# (LeagueNode --bso), with no tosser at all.
 #
 #   LeagueInit DIR QUORIBBS           the league's directory and the program
-#   LeagueNode NAME ...               a node (see LeagueNode below)
+#   LeagueNode [--bso] [--game-dir DIR] NAME ...
+#                                     a node (see LeagueNode below)
 #   LeaguePlayers NAME Ann:50 ...     the node's game score file, a month under way
 #   LeagueScores NAME Ivy:35 ...      players who scored since the month began
 #   LeagueConfigure                   ports, passwords, crashmail and binkd
@@ -27,6 +31,8 @@ declare -gA LEAGUE_HUB=()         # name of the node's hub; empty on the coordin
 declare -gA LEAGUE_UP_FLAVOUR=()  # H or C: how the node sends to its hub
 declare -gA LEAGUE_DOWN_FLAVOUR=() # H or C: how its hub sends to the node
 declare -gA LEAGUE_PORT=()
+declare -gA LEAGUE_WAY=()         # bso or msg: how quoribbs hands files to the mailer
+declare -gA LEAGUE_GAME_DIR=()    # the game directory, when not <league>/<name>/bbs
 LEAGUE_MAILER_PIDS=()
 # No run of a program waits longer than this many seconds.
 LEAGUE_TIMEOUT=60
@@ -49,15 +55,28 @@ LeagueInit() {
 }
 
 # Paths of a node's directories and files.
-LeagueGameDir() { echo "$LEAGUE_DIR/$1/bbs"; }
+LeagueGameDir() { echo "${LEAGUE_GAME_DIR[$1]:-$LEAGUE_DIR/$1/bbs}"; }
 LeagueFtnDir() { echo "$LEAGUE_DIR/$1/ftn"; }
 
-# LeagueNode NAME GAME_ID ADDRESS BBS_NAME CITY STATE [HUB UP_FLAVOUR DOWN_FLAVOUR]
+# LeagueNode [--bso] [--game-dir DIR] NAME GAME_ID ADDRESS BBS_NAME CITY STATE
+#            [HUB UP_FLAVOUR DOWN_FLAVOUR]
 # A node: its game directory with a link to the program and the game's
 # configuration, and its mailer's directories. The coordinator (a game
-# identifier ending in 001) names no hub.
+# identifier ending in 001) names no hub. --bso: quoribbs writes into binkd's
+# outbound itself and the node has no crashmail; --game-dir: the game
+# directory somewhere else than <league>/<name>/bbs.
 LeagueNode() {
+  local way=msg game_dir=
+  while [[ "${1:-}" == --* ]]; do
+    case $1 in
+      --bso) way=bso && shift ;;
+      --game-dir) game_dir=$2 && shift 2 ;;
+      *) LeagueFail "LeagueNode: unknown option $1" ;;
+    esac
+  done
   local name=$1
+  LEAGUE_WAY[$name]=$way
+  [[ -n "$game_dir" ]] && LEAGUE_GAME_DIR[$name]=$game_dir
   LEAGUE_NODES+=("$name")
   LEAGUE_ID[$name]=$2
   LEAGUE_ADDRESS[$name]=$3
@@ -70,8 +89,11 @@ LeagueNode() {
   local game ftn
   game=$(LeagueGameDir "$name")
   ftn=$(LeagueFtnDir "$name")
-  mkdir -p "$game" "$ftn"/{netmail,inbound,insecure,partial,outbound,packets,tmp,bad} ||
-    LeagueFail "cannot lay out $LEAGUE_DIR/$name"
+  if [[ $way == bso ]]; then
+    mkdir -p "$game" "$ftn"/{inbound,insecure,partial,outbound}
+  else
+    mkdir -p "$game" "$ftn"/{netmail,inbound,insecure,partial,outbound,packets,tmp,bad}
+  fi || LeagueFail "cannot lay out $LEAGUE_DIR/$name"
   # The program works in the directory of the path it is started by, so
   # every node has a link of its own.
   ln -sfn "$LEAGUE_PROGRAM" "$game/quoribbs"
@@ -241,18 +263,34 @@ EOF
   } >"$ftn/crashmail.prefs"
 }
 
+LeagueZone() { echo "${LEAGUE_ADDRESS[$1]%%:*}"; }
+
 LeagueWriteBinkdConfig() {
   local name=$1 ftn link password
   ftn=$(LeagueFtnDir "$name")
   {
+    echo "# binkd configuration of ${LEAGUE_BBS[$name]} (${LEAGUE_ADDRESS[$name]})."
+    if [[ ${LEAGUE_WAY[$name]} == bso ]]; then
+      cat <<EOF
+# quoribbs hands its files straight to binkd: SETUP's netmail directory was
+# answered BSO:$ftn/outbound and kill-file-sent Y.
+# quoribbs lists each file in an attach list there; binkd sends it and then
+# deletes the file ("^") and the list. No tosser takes part.
+EOF
+    else
+      cat <<EOF
+# quoribbs writes *.msg file-attach netmail, crashmail SCAN exports it into
+# the outbound below with a copy of each file, and binkd sends from there.
+EOF
+    fi
     cat <<EOF
-# binkd configuration of ${LEAGUE_BBS[$name]} (${LEAGUE_ADDRESS[$name]}).
 # Answer calls:      binkd -s $ftn/binkd.cfg
 # Send crash mail:   binkd -p $ftn/binkd.cfg     (calls, sends, exits)
 # Fetch hold mail:   binkd -p -P <link address> $ftn/binkd.cfg
 
-# The outbound crashmail writes: zone 1 here, other zones in outbound.<zone>.
-domain fidonet $ftn/outbound 1
+# The outbound of this system's own zone ($(LeagueZone "$name")); mail for another zone
+# goes in outbound.<zone as three hex digits> beside it (outbound.001, ...).
+domain fidonet $ftn/outbound $(LeagueZone "$name")
 address ${LEAGUE_ADDRESS[$name]}@fidonet
 # Told to the other side at the start of a session.
 sysname "${LEAGUE_BBS[$name]}"
@@ -276,6 +314,11 @@ inbound-nonsecure $ftn/insecure
 temp-inbound $ftn/partial
 kill-dup-partial-files
 
+# A busy flag (<net><node>.bsy) older than this many seconds is taken for
+# one left by a program that died, and removed. quoribbs makes the flag
+# while it writes an attach list, for a moment.
+kill-old-bsy 43200
+
 # Nothing is sent to a caller that gave no password.
 send-if-pwd
 
@@ -296,10 +339,19 @@ LeagueSetUpNode() {
   hub=${LEAGUE_HUB[$name]}
   answers=("${LEAGUE_ID[$name]}" "${LEAGUE_ADDRESS[$name]}")
   [[ -n "$hub" ]] && answers+=("${LEAGUE_ID[$hub]}" "${LEAGUE_ADDRESS[$hub]}" "${LEAGUE_UP_FLAVOUR[$name]}")
-  # crashmail sends a copy of every attached file and binkd deletes only
-  # the copy: the mailer does not honour kill-file-sent, so "N".
-  answers+=("$ftn/netmail" "$ftn/inbound" "${LEAGUE_CITY[$name]}" "${LEAGUE_STATE[$name]}" N Y)
-  printf '%s\n' "${answers[@]}" | timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUP >"$ftn/setup.screen" 2>&1 ||
+  if [[ ${LEAGUE_WAY[$name]} == bso ]]; then
+    # Straight into binkd's outbound: binkd deletes each file once sent, so
+    # the mailer honours kill-file-sent, "Y".
+    answers+=("BSO:$ftn/outbound" "$ftn/inbound" "${LEAGUE_CITY[$name]}" "${LEAGUE_STATE[$name]}" Y Y)
+  else
+    # crashmail sends a copy of every attached file and binkd deletes only
+    # the copy: the mailer does not honour kill-file-sent, so "N".
+    answers+=("$ftn/netmail" "$ftn/inbound" "${LEAGUE_CITY[$name]}" "${LEAGUE_STATE[$name]}" N Y)
+  fi
+  # The answers are kept beside the node, as a record of what was typed
+  # and for a sysop to set up a node the same way: quoribbs SETUP <setup.answers
+  printf '%s\n' "${answers[@]}" >"$LEAGUE_DIR/$name/setup.answers"
+  timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUP <"$LEAGUE_DIR/$name/setup.answers" >"$ftn/setup.screen" 2>&1 ||
     LeagueFail "SETUP of $name (see $ftn/setup.screen)"
   [[ -f "$game/ibbs.cfg" ]] || LeagueFail "SETUP of $name wrote no ibbs.cfg"
 
@@ -310,7 +362,8 @@ LeagueSetUpNode() {
     answers+=(A "$code" "${LEAGUE_BBS[$downlink]}" "${LEAGUE_ADDRESS[$downlink]}" "${LEAGUE_DOWN_FLAVOUR[$downlink]}")
   done
   if ((${#answers[@]} > 0)); then
-    printf '%s\n' "${answers[@]}" E | timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUPHUB >"$ftn/setuphub.screen" 2>&1 ||
+    printf '%s\n' "${answers[@]}" E >"$LEAGUE_DIR/$name/setuphub.answers"
+    timeout "$LEAGUE_TIMEOUT" "$game/quoribbs" SETUPHUB <"$LEAGUE_DIR/$name/setuphub.answers" >"$ftn/setuphub.screen" 2>&1 ||
       LeagueFail "SETUPHUB of $name (see $ftn/setuphub.screen)"
   fi
 }
@@ -324,7 +377,7 @@ LeagueConfigure() {
     i=$((i + 1))
   done
   for name in "${LEAGUE_NODES[@]}"; do
-    LeagueWriteCrashmailPrefs "$name"
+    [[ ${LEAGUE_WAY[$name]} == msg ]] && LeagueWriteCrashmailPrefs "$name"
     LeagueWriteBinkdConfig "$name"
     LeagueSetUpNode "$name"
   done
@@ -398,37 +451,43 @@ LeagueAttachList() {
   sed -e 's/\r$//' -e 's/^[#^~-]//' "$1"
 }
 
-# LeagueMail NAME: the mailer's work after quoribbs ran on the node:
-# crashmail exports the messages, binkd carries them to each link (calling
-# out for crash mail, the link polling for hold mail), and crashmail on the
-# receiving side tosses the packets. Judged by files: every message gone
-# from the netmail area, every attach list sent, every file arrived.
+# LeagueMail NAME: the mailer's work after quoribbs ran on the node: on a
+# node of the *.msg way crashmail exports the messages first; binkd carries
+# the attach lists to each link (calling out for crash mail, the link
+# polling for hold mail), and crashmail on a receiving *.msg node tosses the
+# packets. Judged by files: every message gone from the netmail area, every
+# attach list sent, every file arrived, and on a node of the outbound way
+# every file sent deleted by binkd, as kill-file-sent asks.
 LeagueMail() {
   local name=$1 ftn left
   ftn=$(LeagueFtnDir "$name")
-  timeout "$LEAGUE_TIMEOUT" crashmail SETTINGS "$ftn/crashmail.prefs" SCAN >>"$ftn/crashmail.console" 2>&1 ||
-    LeagueFail "crashmail SCAN on $name (see $ftn/crashmail.console)"
-  left=$(find "$ftn/netmail" -maxdepth 1 -iname '*.msg' ! -name 1.msg -printf '%f ')
-  [[ -z "$left" ]] || LeagueFail "crashmail on $name did not export $left(see $ftn/crashmail.log)"
+  if [[ ${LEAGUE_WAY[$name]} == msg ]]; then
+    timeout "$LEAGUE_TIMEOUT" crashmail SETTINGS "$ftn/crashmail.prefs" SCAN >>"$ftn/crashmail.console" 2>&1 ||
+      LeagueFail "crashmail SCAN on $name (see $ftn/crashmail.console)"
+    left=$(find "$ftn/netmail" -maxdepth 1 -iname '*.msg' ! -name 1.msg -printf '%f ')
+    [[ -z "$left" ]] || LeagueFail "crashmail on $name did not export $left(see $ftn/crashmail.log)"
+  fi
 
   local flow dir zone netnode dest flavour file call=0
-  local -a dests=() expected=()
+  local -a dests=() expected=() attached=()
   for flow in "$ftn"/outbound/*.?lo "$ftn"/outbound.*/*.?lo; do
     [[ -f "$flow" ]] || continue
     dir=$(basename "$(dirname "$flow")")
-    zone=1
+    zone=$(LeagueZone "$name")
     [[ "$dir" == outbound.* ]] && zone=$((16#${dir#outbound.}))
     netnode=$(basename "$flow")
     dest=$(LeagueNodeAt "$zone:$((16#${netnode:0:4}))/$((16#${netnode:4:4}))")
-    [[ -n "$dest" ]] || LeagueFail "crashmail on $name wrote $flow for a system outside the league"
+    [[ -n "$dest" ]] || LeagueFail "$name wrote $flow for a system outside the league"
     flavour=${netnode:9:1}
     while IFS= read -r file; do
-      [[ -n "$file" ]] && expected+=("$dest:$(basename "$file")")
+      [[ -n "$file" ]] || continue
+      expected+=("$dest:$(basename "$file")")
+      attached+=("$file")
     done < <(LeagueAttachList "$flow")
     dests+=("$dest")
     if [[ "$flavour" == h ]]; then
       LeagueSay "      binkd: ${dest} polls ${name} for hold mail"
-      timeout "$LEAGUE_TIMEOUT" binkd -p -P "${LEAGUE_ADDRESS[$name]}" "$(LeagueFtnDir "$dest")/binkd.cfg" \
+      timeout "$LEAGUE_TIMEOUT" binkd -p -P "${LEAGUE_ADDRESS[$name]}@fidonet" "$(LeagueFtnDir "$dest")/binkd.cfg" \
         >>"$(LeagueFtnDir "$dest")/binkd.console" 2>&1 ||
         LeagueFail "binkd of $dest polling $name (see $(LeagueFtnDir "$dest")/binkd.log)"
     else
@@ -443,6 +502,11 @@ LeagueMail() {
 
   left=$(find "$ftn"/outbound* -type f ! -name '*.bsy' ! -name '*.try' -printf '%f ' 2>/dev/null)
   [[ -z "$left" ]] || LeagueFail "binkd of $name left $left unsent (see $ftn/binkd.log)"
+  if [[ ${LEAGUE_WAY[$name]} == bso ]]; then
+    for file in "${attached[@]}"; do
+      [[ ! -e "$file" ]] || LeagueFail "binkd of $name sent $file but did not delete it (see $ftn/binkd.log)"
+    done
+  fi
   local item
   for item in "${expected[@]}"; do
     dest=${item%%:*}
@@ -452,6 +516,7 @@ LeagueMail() {
     LeagueSay "      $file: $name -> $dest"
   done
   for dest in $(printf '%s\n' "${dests[@]}" | sort -u); do
+    [[ ${LEAGUE_WAY[$dest]} == msg ]] || continue
     timeout "$LEAGUE_TIMEOUT" crashmail SETTINGS "$(LeagueFtnDir "$dest")/crashmail.prefs" TOSS >>"$(LeagueFtnDir "$dest")/crashmail.console" 2>&1 ||
       LeagueFail "crashmail TOSS on $dest (see $(LeagueFtnDir "$dest")/crashmail.console)"
   done
@@ -499,4 +564,78 @@ LeagueRound() {
 # A bulletin as text: the ANSI sequences taken out, CR LF made LF.
 LeagueBulletinText() {
   sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r$//' "$1"
+}
+
+# LeagueTestBegin LABEL TOOL... [-- QUORIBBS]: the start of a league test
+# script, run from the clone's top directory: fails unless the tools are
+# installed, takes the quoribbs given (CTest gives its build's) or builds
+# build/quoribbs, and lays the league out in a fresh directory under /tmp
+# (short: a *.msg node's files must keep within a subject's 71 bytes), which
+# is removed when the script passes and kept when it fails.
+LeagueTestBegin() {
+  LEAGUE_TEST_LABEL=$1
+  LEAGUE_TEST_STARTED=$(date +%s%3N)
+  shift
+  local tools=() program=
+  while (($# > 0)) && [[ $1 != -- ]]; do
+    tools+=("$1")
+    shift
+  done
+  (($# > 0)) && shift && program=${1:-}
+  local absent
+  absent=$(MissingCommands "${tools[@]}")
+  [[ -z "$absent" ]] ||
+    LeagueFail "needs $absent; install with: bash scripts/prerequisites.sh --league-tools (or apt-get install $absent)"
+  if [[ -z "$program" ]]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build --target quoribbs -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+    program=$PWD/build/quoribbs
+  fi
+  LEAGUE_TEST_DIR=$(mktemp -d /tmp/qqXXXX)
+  trap LeagueTestFinish EXIT
+  LeagueInit "$LEAGUE_TEST_DIR" "$program"
+}
+
+LeagueTestFinish() {
+  local status=$?
+  LeagueStopMailers
+  if ((status == 0)); then
+    rm -rf "$LEAGUE_TEST_DIR"
+    local elapsed=$(($(date +%s%3N) - LEAGUE_TEST_STARTED))
+    printf '%s: passed; wall time %d.%03d s\n' "$LEAGUE_TEST_LABEL" $((elapsed / 1000)) $((elapsed % 1000))
+  else
+    echo "$LEAGUE_TEST_LABEL: FAILED; the league is left in $LEAGUE_TEST_DIR" >&2
+  fi
+}
+
+# LeagueExpectRows BULLETIN ROW...: the rows of a bulletin, blanks squeezed,
+# against the rows expected.
+LeagueExpectRows() {
+  local bulletin=$1 actual expected
+  shift
+  [[ -f "$bulletin" ]] || LeagueFail "no bulletin $bulletin"
+  actual=$(LeagueBulletinText "$bulletin" | sed -n '/^---/,$p' | sed 1d | tr -s ' ' | sed 's/ $//')
+  expected=$(printf '%s\n' "$@")
+  [[ "$actual" == "$expected" ]] ||
+    LeagueFail "$bulletin lists"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
+}
+
+# Every file arrived over a protected session and was taken in, everything
+# was sent, and no busy flag is left. A node of the outbound way that links
+# to a node of the *.msg way also receives that node's netmail packets
+# (*.pkt), which only a tosser would take: they are the one thing allowed
+# to stay, and only there.
+LeagueExpectNothingLeft() {
+  local node ftn left
+  for node in "${LEAGUE_NODES[@]}"; do
+    ftn=$(LeagueFtnDir "$node")
+    left=$(find "$ftn"/{inbound,insecure,partial,netmail} "$ftn"/outbound* -type f -printf '%P\n' 2>/dev/null || true)
+    if [[ ${LEAGUE_WAY[$node]} == bso ]]; then
+      left=$(grep -v '\.pkt$' <<<"$left" || true)
+    fi
+    left=$(tr '\n' ' ' <<<"$left" | sed 's/ *$//')
+    [[ -z "$left" ]] || LeagueFail "$node still holds $left"
+  done
+  left=$(find "$LEAGUE_DIR" -name '*.bsy' -printf '%p ')
+  [[ -z "$left" ]] || LeagueFail "busy flags left behind: $left"
 }

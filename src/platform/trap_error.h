@@ -31,6 +31,7 @@ namespace error {
 constexpr std::int16_t kIllegalFunctionCall = 5;
 constexpr std::int16_t kOverflow = 6;
 constexpr std::int16_t kOutOfMemory = 7;
+constexpr std::int16_t kDeviceTimeout = 24;
 constexpr std::int16_t kInternalError = 51;
 constexpr std::int16_t kFileNotFound = 53;
 constexpr std::int16_t kDeviceIoError = 57;

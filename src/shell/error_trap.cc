@@ -117,8 +117,11 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
 }
 
 void WriteNoticeLine(Globals& g) {
-  const std::string line = g.Host.Time.DateText() + " " + g.Host.Time.TimeText() + "  Downlink System " +
-                           g.CurrentNodeId + ". Invalid plays per day!";
+  WriteLogNotice(g, "Downlink System " + g.CurrentNodeId + ". Invalid plays per day!");
+}
+
+void WriteLogNotice(Globals& g, std::string_view text) {
+  const std::string line = g.Host.Time.DateText() + " " + g.Host.Time.TimeText() + "  " + std::string(text);
   g.Host.Files.Append(ErrorLogPath(g), TextLine(line));
 }
 

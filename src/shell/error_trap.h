@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/globals.h"
 
@@ -22,5 +23,8 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept;
 /// Appends the notice line for the downlink CurrentNodeId, whose score file
 /// was written with other play settings.
 void WriteNoticeLine(Globals& g);
+
+/// Appends a line to quoribbs.log: the date, the time, two blanks and text.
+void WriteLogNotice(Globals& g, std::string_view text);
 
 }  // namespace quoribbs

@@ -3,7 +3,8 @@
 // A league of four nodes, each with its own program directory, mailer
 // directories and configuration, run in one process. The fixture stands in
 // for the FidoNet mailers: it delivers every file-attach message by the
-// address in its INTL line.
+// address in its INTL line, and on a node that uses a binkley-style
+// outbound every file listed in an attach list by the list's name.
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,62 @@ class LeagueTest : public CommandTest {
       std::filesystem::remove(path);
       sent.push_back(attached.filename().string() + " to " + destination);
     }
+    if (binkley_nodes_.contains(&from)) DeliverAttachLists(from, sent);
     return sent;
+  }
+
+  // Makes the node hand its files to an outbound of its own, as binkd
+  // alone would send from: its ibbs.cfg names "BSO:" and the outbound.
+  void UseBinkleyOutbound(const Node& node) {
+    binkley_nodes_.insert(&node);
+    MakeHostDirectory(node.dir + "/outbound");
+    std::string config = ReadHostFile(node.dir + "/ibbs.cfg");
+    const std::string netmail = HostPath(node.dir + "/netmail");
+    config.replace(config.find(netmail), netmail.size(), "BSO:" + HostPath(node.dir + "/outbound"));
+    WriteHostFile(node.dir + "/ibbs.cfg", config);
+  }
+
+  // The mailer of a node on the outbound: every list in its outbound, in
+  // name order, goes to the node its name spells (net and node in hex, all
+  // nodes in zone 1); each file it lists moves to that node's inbound, as
+  // binkd does for a "^" line, and the list goes.
+  void DeliverAttachLists(const Node& from, std::vector<std::string>& sent) {
+    std::vector<std::filesystem::path> lists;
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath(from.dir + "/outbound"))) {
+      lists.push_back(entry.path());
+    }
+    std::sort(lists.begin(), lists.end());
+    for (const std::filesystem::path& list : lists) {
+      SCOPED_TRACE(list.string());
+      const std::string name = list.filename().string();
+      EXPECT_EQ(12u, name.size());
+      EXPECT_TRUE(name.ends_with(".hlo") || name.ends_with(".clo")) << "no busy flag or anything else is left";
+      if (name.size() != 12) continue;
+      const std::string destination =
+          "1:" + std::to_string(std::stoi(name.substr(0, 4), nullptr, 16)) + "/" +
+          std::to_string(std::stoi(name.substr(4, 4), nullptr, 16));
+      const Node* to = nullptr;
+      for (const Node* node : kNodes) {
+        if (node->address == destination) to = node;
+      }
+      EXPECT_NE(nullptr, to) << "no node at " << destination;
+      std::string lines = ReadHostFile(list.lexically_relative(dir_).string());
+      while (to != nullptr && !lines.empty()) {
+        const std::size_t end = lines.find("\r\n");
+        EXPECT_NE(std::string::npos, end) << lines;
+        if (end == std::string::npos) break;
+        const std::string line = lines.substr(0, end);
+        lines.erase(0, end + 2);
+        EXPECT_TRUE(line.starts_with("^" + HostPath(from.dir + "/"))) << line;
+        const std::filesystem::path attached = line.substr(1);
+        EXPECT_TRUE(std::filesystem::is_regular_file(attached)) << line;
+        if (!std::filesystem::is_regular_file(attached)) continue;
+        carried_[attached.filename().string()] = ReadHostFile(attached.lexically_relative(dir_).string());
+        std::filesystem::rename(attached, HostPath(to->dir + "/inbound/") + attached.filename().string());
+        sent.push_back(attached.filename().string() + " to " + destination);
+      }
+      std::filesystem::remove(list);
+    }
   }
 
   // Every file left in a directory of the node, for "nothing undelivered".
@@ -166,6 +222,7 @@ class LeagueTest : public CommandTest {
 
   std::map<std::string, std::string> carried_;
   std::set<const Node*> keeps_sent_files_;
+  std::set<const Node*> binkley_nodes_;
 };
 
 }  // namespace quoribbs::testing

@@ -93,6 +93,11 @@ FileHandle CreateTemporaryBeside(const std::string& host, std::wstring& temporar
 
 std::string WindowsFileSystem::ResolveForUse(std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) RaiseError(error::kBadFileName);
+  // Windows takes no component longer than 255 characters, but does not
+  // always say so: a missing file is what some answer.
+  for (const std::string& component : SplitDosName(name)) {
+    if (component.size() > 255) RaiseError(error::kBadFileName);
+  }
   return resolver_.Resolve(name);
 }
 
