@@ -25,8 +25,8 @@ class Console {
 };
 
 /// The process's standard input and output. Colours and clearing become ANSI
-/// sequences only when standard output is a terminal, so that a log captured
-/// by an event scheduler stays plain text.
+/// sequences (on Windows, console calls) only when standard output is a
+/// terminal, so that a log captured by an event scheduler stays plain text.
 class TerminalConsole : public Console {
  public:
   TerminalConsole();

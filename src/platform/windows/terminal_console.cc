@@ -1,8 +1,5 @@
 #include <windows.h>
 
-#include <cstdio>
-#include <iostream>
-
 #include "platform/console.h"
 
 namespace quoribbs {
@@ -19,6 +16,8 @@ bool IsConsole(DWORD which) {
 
 // The console API colours every Windows console, where ANSI sequences show
 // as text on many; the DOS colour numbers are already console attributes.
+// Standard output stays in text mode: what a scheduler captures of a run is
+// a Windows text file, with CR LF.
 TerminalConsole::TerminalConsole()
     : output_is_terminal_(IsConsole(STD_OUTPUT_HANDLE)), input_is_terminal_(IsConsole(STD_INPUT_HANDLE)) {}
 
@@ -37,28 +36,6 @@ void TerminalConsole::ClearScreen() {
 void TerminalConsole::SetColour(int foreground, int background) {
   if (!output_is_terminal_) return;
   SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), static_cast<WORD>((foreground & 15) | ((background & 15) << 4)));
-}
-
-// Standard output stays in text mode: what a scheduler captures of a run is
-// a Windows text file, with CR LF.
-void TerminalConsole::Write(std::string_view text) {
-  if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-std::optional<std::string> TerminalConsole::ReadLine() {
-  std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!input_is_terminal_) Write(line + "\n");
-  return line;
-}
-
-void TerminalConsole::WriteError(std::string_view text) {
-  if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
 }
 
 }  // namespace quoribbs
