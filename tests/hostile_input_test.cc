@@ -1,9 +1,13 @@
 // What each reader of a file written by another system or program does with
 // a damaged one. Every row ends either as the same run as a well-formed file
 // would give, or in the error trap: status 1, one log entry naming the error,
-// the location and the file, and every state file as it was.
+// the location and the file, and every state file as it was. A file that
+// another system sent, and that cannot be read, is set aside instead: the
+// run does what it does without the file, and still ends with status 1 and
+// the log entry.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <optional>
@@ -27,6 +31,8 @@ enum class Shape {
   kFile,           // the bytes, under the name the program spells
   kOtherCase,      // the bytes, under that name in the other case
   kDirectory,      // a directory where the file should be
+  kLink,           // a symbolic link to a good file of that kind elsewhere
+  kPipe,           // a named pipe
 };
 
 struct Reader {
@@ -37,6 +43,7 @@ struct Reader {
   // Files a failing run may leave changed besides the run record and the
   // log: the work of the steps before the failing one.
   std::set<std::string> earlier_work;
+  bool received = false;  // sent by another system: set aside when it cannot be read
 };
 
 struct Row {
@@ -135,6 +142,11 @@ class HostileInputTest : public testing::CommandTest {
     MakeHostDirectory("ibbs");
     if (shape == Shape::kDirectory) {
       MakeHostDirectory(reader.file);
+    } else if (shape == Shape::kLink) {
+      WriteHostFile("secret", *bytes);
+      std::filesystem::create_symlink(HostPath("secret"), HostPath(reader.file));
+    } else if (shape == Shape::kPipe) {
+      ASSERT_EQ(0, ::mkfifo(HostPath(reader.file).c_str(), 0600));
     } else if (bytes) {
       WriteHostFile(shape == Shape::kOtherCase ? OtherCase(reader.file) : reader.file, *bytes);
     }
@@ -161,6 +173,33 @@ class HostileInputTest : public testing::CommandTest {
   void Check(const Reader& reader, const std::vector<Row>& rows) {
     for (const Row& row : rows) {
       SCOPED_TRACE(reader.file + ": " + row.reason);
+      if (row.error != 0 && reader.received) {
+        Prepare(reader, std::nullopt, Shape::kFile);
+        const ExitStatus expected_status = RunCommand({"BOTH"});
+        const std::map<std::string, std::string> expected = Snapshot();
+        Prepare(reader, row.bytes, row.shape);
+        EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"BOTH"}));
+        EXPECT_NE(ExitStatus::kErrorTrap, expected_status);
+        std::map<std::string, std::string> after = Snapshot();
+        const std::string kept = reader.file + ".bad";
+        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  Kept as " + dir_ + "/" + kept +
+                      "; the run went on without it.\r\n",
+                  after["quoribbs.log"]);
+        const auto kept_file = std::filesystem::symlink_status(HostPath(kept));
+        EXPECT_EQ(row.shape == Shape::kLink ? std::filesystem::file_type::symlink
+                  : row.shape == Shape::kPipe ? std::filesystem::file_type::fifo
+                                              : std::filesystem::file_type::regular,
+                  kept_file.type())
+            << "kept for the sysop as it came";
+        if (row.shape == Shape::kFile) {
+          EXPECT_EQ(row.bytes, after[Lower(kept)]);
+        }
+        for (const std::string& name : {std::string("quoribbs.log"), Lower(kept), std::string("secret")}) {
+          after.erase(name);
+        }
+        EXPECT_TRUE(expected == after) << Difference(expected, after);
+        continue;
+      }
       if (row.error == 0) {
         Prepare(reader, row.same_as, Shape::kFile);
         const ExitStatus expected_status = RunCommand({"BOTH"});
@@ -320,8 +359,7 @@ TEST_F(HostileInputTest, DownlinkList) {
 }
 
 TEST_F(HostileInputTest, DownlinkScoreFile) {
-  const Reader reader{Node::kHub, "inbound/QUOR2.012", "inbound\\QUOR2.012", "012",
-                      {"QUOR7.005", "qibbshof.005", "inbound/qibbshof.012"}};
+  const Reader reader{Node::kHub, "inbound/QUOR2.012", "inbound\\QUOR2.012", "012", {}, true};
   const std::string headers = "\"10\"\r\n\"5\"\r\n";
   const std::string good = DownlinkScores();
   const std::string tom = "\"Tom\",40,\"Twelve\",\"Far MD\"";
@@ -339,13 +377,15 @@ TEST_F(HostileInputTest, DownlinkScoreFile) {
       {"no line end after the last field", good.substr(0, good.size() - 2), good},
       {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
       {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a link is never followed", good, {}, 75, 17, Shape::kLink},
+      {"nor is a pipe opened", "", {}, 75, 17, Shape::kPipe},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
   };
   Check(reader, rows);
 }
 
 TEST_F(HostileInputTest, DownlinkHallOfFameFile) {
-  const Reader reader{Node::kHub, "inbound/qibbshof.012", "inbound\\qibbshof.012", "012", {"QUOR7.005"}};
+  const Reader reader{Node::kHub, "inbound/qibbshof.012", "inbound\\qibbshof.012", "012", {}, true};
   const std::string good = DownlinkWinner();
   const std::vector<Row> rows = {
       {"empty: no winner", "", std::string()},
@@ -360,13 +400,15 @@ TEST_F(HostileInputTest, DownlinkHallOfFameFile) {
       {"no line end after the last field", good.substr(0, good.size() - 2), good},
       {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
       {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a link is never followed", good, {}, 75, 14, Shape::kLink},
+      {"nor is a pipe opened", "", {}, 75, 14, Shape::kPipe},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
   };
   Check(reader, rows);
 }
 
 TEST_F(HostileInputTest, LeagueScoreFile) {
-  const Reader reader{Node::kLeaf, "inbound/QQ7002.DAT", "inbound\\QQ7002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg", "IBBSHOF.ANS"}};
+  const Reader reader{Node::kLeaf, "inbound/QQ7002.DAT", "inbound\\QQ7002.DAT", "N/A", {}, true};
   const std::string good = League();
   const std::string bob = "\"Bob\",7,\"Other\",\"Far\"";
   const std::vector<Row> rows = {
@@ -383,13 +425,15 @@ TEST_F(HostileInputTest, LeagueScoreFile) {
       {"no line end after the last field", good.substr(0, good.size() - 2), good},
       {"Ctrl-Z ends the file", good + "\x1A\"Zed\",99,\"X\",\"Y\"\r\n", good},
       {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a link is never followed", good, {}, 75, 52, Shape::kLink},
+      {"nor is a pipe opened", "", {}, 75, 52, Shape::kPipe},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
   };
   Check(reader, rows);
 }
 
 TEST_F(HostileInputTest, HallOfFameFile) {
-  const Reader reader{Node::kLeaf, "inbound/QHOF002.DAT", "inbound\\QHOF002.DAT", "N/A", {"QUOR7.002", "netmail/2.msg"}};
+  const Reader reader{Node::kLeaf, "inbound/QHOF002.DAT", "inbound\\QHOF002.DAT", "N/A", {}, true};
   const std::string good = Hof();
   const std::vector<Row> rows = {
       {"empty: a bulletin without rows", "", std::string()},
@@ -404,6 +448,8 @@ TEST_F(HostileInputTest, HallOfFameFile) {
       {"no line end after the last field", good.substr(0, good.size() - 2), good},
       {"Ctrl-Z ends the file", good + "\x1A\"3/1997\",\"Zed\",99,\"X\",\"Y\"\r\n", good},
       {"found whatever the case of its name", good, good, 0, 0, Shape::kOtherCase},
+      {"a link is never followed", good, {}, 75, 46, Shape::kLink},
+      {"nor is a pipe opened", "", {}, 75, 46, Shape::kPipe},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
   };
   Check(reader, rows);

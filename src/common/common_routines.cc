@@ -46,20 +46,6 @@ void DeleteIfExists(Globals& g, std::string_view name) {
   if (FileExists(g, name)) g.Host.Files.Delete(name);
 }
 
-std::string TakeNewestNumbered(Globals& g, const std::function<std::string(int)>& name_of) {
-  std::string newest;
-  for (int n = 99; n >= 1; --n) {
-    const std::string candidate = name_of(n);
-    if (!FileExists(g, candidate)) continue;
-    if (newest.empty()) {
-      newest = candidate;
-    } else {
-      g.Host.Files.Delete(candidate);
-    }
-  }
-  return newest;
-}
-
 void DelayTicks(Globals& g, std::int16_t ticks) { g.Host.Pauses.Pause(std::abs(static_cast<int>(ticks))); }
 
 void ShowRedoFromStart(Globals& g) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +31,6 @@ bool FileExists(Globals& g, std::string_view name);
 /// Deletes the file when FileExists finds it: a missing file is never an
 /// error, but a file that is there and cannot be deleted is.
 void DeleteIfExists(Globals& g, std::string_view name);
-
-/// Of the files name_of(99) down to name_of(1), the one with the highest
-/// number that exists; the others that exist are deleted unread. Run numbers
-/// wrap from 99 to 1, and the highest always wins. Empty when there is none.
-std::string TakeNewestNumbered(Globals& g, const std::function<std::string(int)>& name_of);
 
 /// Pauses |ticks| clock ticks of about 55 ms.
 void DelayTicks(Globals& g, std::int16_t ticks);

@@ -30,6 +30,9 @@ struct Globals {
   std::int16_t LocationCode = 0;
   std::string FileAccessed = "N/A";
   std::string CurrentNodeId = "N/A";
+  // A received file could not be read and was set aside: the run went on
+  // with the rest, and its exit status still says that something failed.
+  bool ReceivedFileSetAside = false;
 
   // Node configuration (ibbs.cfg), in file order.
   std::string GameId;

@@ -1,11 +1,14 @@
 #include "inbound/bulletins.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "common/common_routines.h"
 #include "common/field_reader.h"
 #include "common/league_records.h"
 #include "common/screen.h"
+#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {
@@ -27,32 +30,40 @@ std::string LeftInWideningField(const std::string& text, std::size_t width) {
   return LeftInField(text, std::max(width, text.size()));
 }
 
+// A text from another system in its column: neutralised and cut, so that
+// it can neither send the caller's terminal a sequence nor push the row past
+// the edge of the screen.
+std::string ForeignField(std::string_view text, std::size_t width) {
+  return LeftInField(ShownText(text.substr(0, width)), width);
+}
+
 // Filled with blanks on the left up to width; a longer text is never cut.
 std::string RightInWideningField(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// Where the two bulletins differ: what stands first in a row and how wide
-// the columns are.
+// How wide the two bulletins' columns are.
 struct RowLayout {
-  std::size_t lead_width;
   std::size_t bbs_width;
   std::size_t location_width;
 };
-constexpr RowLayout kScoreRows = {4, 24, 23};
-constexpr RowLayout kHofRows = {8, 22, 20};
+constexpr RowLayout kScoreRows = {24, 23};
+constexpr RowLayout kHofRows = {22, 20};
+constexpr std::size_t kRowNumberWidth = 4;
+constexpr std::size_t kPeriodWidth = 8;
 
-// One row: the lead (row number or period), then the player in cyan when
-// from this BBS (the whole name as read, exactly), the score, the BBS and
-// the location. Numbers and labels widen their field rather than lose a
-// character; the texts are cut.
-std::string BulletinRow(const Globals& g, const RowLayout& layout, const std::string& lead, const std::string& player,
-                        std::int32_t score, const std::string& bbs, const std::string& location) {
+// One row: the lead field (row number or period, in its column), then the
+// player in cyan when from this BBS (the whole name as read, exactly), the
+// score, the BBS and the location. Numbers widen their field rather than
+// lose a digit, which keeps a row within the 80 columns of a screen line;
+// the texts are cut.
+std::string BulletinRow(const Globals& g, const RowLayout& layout, const std::string& lead_field,
+                        const std::string& player, std::int32_t score, const std::string& bbs,
+                        const std::string& location) {
   const std::string score_text = score < 0 ? IntToText(score) : " " + IntToText(score);
-  return Colour("32") + LeftInWideningField(lead, layout.lead_width) + Colour(bbs == g.BbsName ? "36" : "31") +
-         LeftInField(ShownText(player), 16) + Colour("33") + RightInWideningField(score_text, 9) + " " +
-         Colour("35") + LeftInField(ShownText(bbs), layout.bbs_width) + Colour("31") +
-         LeftInField(ShownText(location), layout.location_width) + "\r\n";
+  return Colour("32") + lead_field + Colour(bbs == g.BbsName ? "36" : "31") + ForeignField(player, 16) +
+         Colour("33") + RightInWideningField(score_text, 9) + " " + Colour("35") +
+         ForeignField(bbs, layout.bbs_width) + Colour("31") + ForeignField(location, layout.location_width) + "\r\n";
 }
 
 // Line wrap on, the cursor to the left edge, yellow on black.
@@ -63,14 +74,19 @@ std::string FirstHeadingLine(std::size_t blanks, std::string_view title) {
 
 std::string RuleLine() { return Colour("31") + std::string(77, '-') + "\r\n"; }
 
-// Reads the source with the trap pointed at it, then lets write_location
-// stand for everything after, as both bulletins report their failures.
-FieldReader ReadSource(Globals& g, const std::string& path, std::int16_t read_location, std::int16_t write_location) {
+// The bulletin that `rows` makes of the source, or nothing when it is a
+// received file that had to be set aside. The source is read with the trap
+// pointed at it, then write_location stands for everything after, as both
+// bulletins report their failures.
+std::optional<std::string> BulletinOf(Globals& g, const std::string& path, BulletinSource source,
+                                      std::int16_t read_location, std::int16_t write_location,
+                                      const std::function<std::string(FieldReader&)>& rows) {
   g.LocationCode = read_location;
+  if (source == BulletinSource::kReceived) return ReadReceivedFile(g, path, write_location, rows);
   g.FileAccessed = path;
-  FieldReader source(g.Host.Files.Read(path));
+  FieldReader records(g.Host.Files.Read(path));
   g.LocationCode = write_location;
-  return source;
+  return rows(records);
 }
 
 }  // namespace
@@ -91,37 +107,45 @@ std::string ShownText(std::string_view text) {
   return shown;
 }
 
-void BuildScoreBulletin(Globals& g, const std::string& league_file) {
+bool BuildScoreBulletin(Globals& g, const std::string& league_file, BulletinSource source) {
   ShowProgressLine(g, "Updating Quorquest InterBBS Scores.......");
-  FieldReader league = ReadSource(g, league_file, 52, 53);
-  const std::string time_text = BulletinTimeText(g.Host.Time.TimeText());
-  std::string bulletin = FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") +
-                         std::string(19, ' ') + "As Processed " + g.Host.Time.DateText() + " at " + time_text +
-                         "\r\n" + RuleLine();
-  int number = 1;
-  while (!league.AtEnd()) {
-    const LeagueScoreRecord record = ReadLeagueScoreRecord(league);
-    if (record.Score == 0) continue;
-    bulletin += BulletinRow(g, kScoreRows, IntToText(number++), record.PlayerName, record.Score, record.BbsName,
-                            record.Location);
-  }
+  const std::optional<std::string> bulletin = BulletinOf(g, league_file, source, 52, 53, [&](FieldReader& league) {
+    const std::string time_text = BulletinTimeText(g.Host.Time.TimeText());
+    std::string text = FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") +
+                       std::string(19, ' ') + "As Processed " + g.Host.Time.DateText() + " at " + time_text + "\r\n" +
+                       RuleLine();
+    int number = 1;
+    while (!league.AtEnd()) {
+      const LeagueScoreRecord record = ReadLeagueScoreRecord(league);
+      if (record.Score == 0) continue;
+      text += BulletinRow(g, kScoreRows, LeftInWideningField(IntToText(number++), kRowNumberWidth),
+                          record.PlayerName, record.Score, record.BbsName, record.Location);
+    }
+    return text;
+  });
+  if (!bulletin) return false;
   // Made beside the old bulletin and renamed over it: the game never shows a
   // half-written one, and a failure leaves the old one.
-  g.Host.Files.Replace(g.ScoreBulletinPath, bulletin);
+  g.Host.Files.Replace(g.ScoreBulletinPath, *bulletin);
+  return true;
 }
 
-void BuildHofBulletin(Globals& g, const std::string& hof_file) {
+bool BuildHofBulletin(Globals& g, const std::string& hof_file, BulletinSource source) {
   ShowProgressLine(g, "Updating Hall of Fame Bulletin..............");
-  FieldReader hall_of_fame = ReadSource(g, hof_file, 46, 47);
-  std::string bulletin = FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
-                         "Quorquest HALL of FAME\r\n" + RuleLine();
-  while (!hall_of_fame.AtEnd()) {
-    const HofRecord record = ReadHofRecord(hall_of_fame);
-    if (record.Score == 0) continue;
-    bulletin += BulletinRow(g, kHofRows, record.PeriodLabel, record.PlayerName, record.Score, record.BbsName,
-                            record.Location);
-  }
-  g.Host.Files.Replace(g.HofBulletinPath, bulletin);
+  const std::optional<std::string> bulletin = BulletinOf(g, hof_file, source, 46, 47, [&](FieldReader& hall_of_fame) {
+    std::string text = FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
+                       "Quorquest HALL of FAME\r\n" + RuleLine();
+    while (!hall_of_fame.AtEnd()) {
+      const HofRecord record = ReadHofRecord(hall_of_fame);
+      if (record.Score == 0) continue;
+      text += BulletinRow(g, kHofRows, ForeignField(record.PeriodLabel, kPeriodWidth), record.PlayerName,
+                          record.Score, record.BbsName, record.Location);
+    }
+    return text;
+  });
+  if (!bulletin) return false;
+  g.Host.Files.Replace(g.HofBulletinPath, *bulletin);
+  return true;
 }
 
 }  // namespace quoribbs

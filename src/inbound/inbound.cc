@@ -3,6 +3,7 @@
 #include "common/common_routines.h"
 #include "common/league_records.h"
 #include "common/screen.h"
+#include "shell/received_files.h"
 #include "inbound/hub_forwarding.h"
 #include "inbound/bulletins.h"
 
@@ -23,12 +24,27 @@ std::string ReceivedFile(const Globals& g, const std::string& name) { return g.I
 // Each record is read and written back through the record type, so that a
 // copy holds exactly one quoted record line per record read.
 template <typename Record>
-std::string RecordsText(Globals& g, const std::string& path, Record (*read)(FieldReader&),
-                        std::string (*line)(const Record&)) {
-  FieldReader file(g.Host.Files.Read(path));
+std::string RecordsText(FieldReader& file, Record (*read)(FieldReader&), std::string (*line)(const Record&)) {
   std::string text;
   while (!file.AtEnd()) text += line(read(file));
   return text;
+}
+
+std::string HofRecordsOf(FieldReader& file) { return RecordsText<HofRecord>(file, ReadHofRecord, HofLine); }
+std::string ScoreRecordsOf(FieldReader& file) {
+  return RecordsText<LeagueScoreRecord>(file, ReadLeagueScoreRecord, LeagueScoreLine);
+}
+
+// A hub's copy of a received file, made anew and whole: never appended to a
+// leftover, never half-written. False when the received file was set aside.
+bool CopyReceivedFile(Globals& g, const std::string& received, const std::string& copy, std::int16_t read_location,
+                      std::int16_t write_location, std::string (*records_of)(FieldReader&)) {
+  g.LocationCode = read_location;
+  const std::optional<std::string> text = ReadReceivedFile(g, received, read_location, records_of);
+  if (!text) return false;
+  g.LocationCode = write_location;
+  g.Host.Files.Replace(copy, *text);
+  return true;
 }
 
 // A hub takes a received file into its working directory and deletes the
@@ -47,63 +63,51 @@ void ChooseHofSource(Globals& g, bool has_downlinks) {
     g.HofSourceFile = ProgramDirectory(g) + "IBBS\\qibbshof.DAT";
     return;
   }
-  if (!FileExists(g, g.HofSourceFile)) {
+  if (!ReceivedFileExists(g, g.HofSourceFile) ||
+      !CopyReceivedFile(g, g.HofSourceFile, g.LeagueHofPath, 44, 45, HofRecordsOf)) {
     TakeLeftWorkingCopy(g, g.HofSourceFile, g.LeagueHofPath);
     return;
   }
-  g.LocationCode = 44;
-  g.FileAccessed = g.HofSourceFile;
-  CopyHofRecords(g, g.HofSourceFile, g.LeagueHofPath, 45);
   DeleteIfExists(g, g.HofSourceFile);
   g.HofSourceFile = g.LeagueHofPath;
 }
 
+// The received league score file with the highest run number, taken: a
+// leaf builds its scores bulletin from it, a hub its working copy. The
+// older ones go once it has been read.
 void ChooseScoreSource(Globals& g, bool has_downlinks) {
   if (has_downlinks && IsCoordinator(g)) {
     g.ScoreSourceFile = ProgramDirectory(g) + "ibbs\\quoribbs.dat";
     return;
   }
-  FindNewestLeagueFile(g);
-  if (!has_downlinks) return;
-  if (!FileExists(g, g.ScoreSourceFile)) {
+  const auto received = [&](int n) { return ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT"); };
+  g.ScoreSourceFile = received(1);  // with none taken, the name of the absent file
+  const std::string taken = TakeNewestReceived(g, received, [&](const std::string& path) {
+    if (!has_downlinks) return BuildScoreBulletin(g, path, BulletinSource::kReceived);
+    return CopyReceivedFile(g, path, g.LeagueScorePath, 50, 51, ScoreRecordsOf);
+  });
+  if (!has_downlinks) {
+    if (!taken.empty()) g.ScoreSourceFile = taken;
+    return;
+  }
+  if (taken.empty()) {
     TakeLeftWorkingCopy(g, g.ScoreSourceFile, g.LeagueScorePath);
     return;
   }
-  g.LocationCode = 50;
-  g.FileAccessed = g.ScoreSourceFile;
-  CopyScoreRecords(g, g.ScoreSourceFile, g.LeagueScorePath, 51);
-  DeleteIfExists(g, g.ScoreSourceFile);
+  DeleteIfExists(g, taken);
   g.ScoreSourceFile = g.LeagueScorePath;
 }
 
 }  // namespace
 
-void FindNewestLeagueFile(Globals& g) {
-  const auto received = [&](int n) { return ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT"); };
-  g.ScoreSourceFile = TakeNewestNumbered(g, received);
-  if (g.ScoreSourceFile.empty()) g.ScoreSourceFile = received(1);  // names the absent file
-}
-
 std::string HofRecordsText(Globals& g, const std::string& path) {
-  return RecordsText<HofRecord>(g, path, ReadHofRecord, HofLine);
+  FieldReader file(g.Host.Files.Read(path));
+  return HofRecordsOf(file);
 }
 
 std::string ScoreRecordsText(Globals& g, const std::string& path) {
-  return RecordsText<LeagueScoreRecord>(g, path, ReadLeagueScoreRecord, LeagueScoreLine);
-}
-
-// The copy is made anew and whole: never appended to a leftover, never
-// half-written.
-void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {
-  const std::string text = HofRecordsText(g, from);
-  g.LocationCode = write_location;
-  g.Host.Files.Replace(to, text);
-}
-
-void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location) {
-  const std::string text = ScoreRecordsText(g, from);
-  g.LocationCode = write_location;
-  g.Host.Files.Replace(to, text);
+  FieldReader file(g.Host.Files.Read(path));
+  return ScoreRecordsOf(file);
 }
 
 void ShowInboundComplete(Globals& g) {
@@ -114,9 +118,14 @@ void RunInbound(Globals& g) {
   ShowInboundBanner(g);
   const bool has_downlinks = FileExists(g, g.HubConfigPath);
   ChooseHofSource(g, has_downlinks);
-  if (FileExists(g, g.HofSourceFile)) BuildHofBulletin(g, g.HofSourceFile);
+  if (has_downlinks) {
+    if (FileExists(g, g.HofSourceFile)) BuildHofBulletin(g, g.HofSourceFile);
+  } else if (ReceivedFileExists(g, g.HofSourceFile)) {
+    BuildHofBulletin(g, g.HofSourceFile, BulletinSource::kReceived);
+  }
+  // A leaf builds its scores bulletin while it chooses the league file.
   ChooseScoreSource(g, has_downlinks);
-  if (FileExists(g, g.ScoreSourceFile)) BuildScoreBulletin(g, g.ScoreSourceFile);
+  if (has_downlinks && FileExists(g, g.ScoreSourceFile)) BuildScoreBulletin(g, g.ScoreSourceFile);
   if (has_downlinks) {
     RunHubForwarding(g);
     return;

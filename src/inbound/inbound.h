@@ -9,18 +9,10 @@ namespace quoribbs {
 /// up (an ordinary node) or hands over to forwarding (a node with downlinks).
 void RunInbound(Globals& g);
 
-/// Picks the received league score file with the highest run number for this
-/// node as ScoreSourceFile and deletes the others.
-void FindNewestLeagueFile(Globals& g);
-
-/// Every record of a file, each as one quoted record line.
+/// Every record of one of the node's own files, each as one quoted record
+/// line.
 std::string HofRecordsText(Globals& g, const std::string& path);
 std::string ScoreRecordsText(Globals& g, const std::string& path);
-
-/// Copy every record of one file into another, made anew, as quoted record
-/// lines. LocationCode is set to write_location once the records are read.
-void CopyHofRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location);
-void CopyScoreRecords(Globals& g, const std::string& from, const std::string& to, std::int16_t write_location);
 
 /// The completion line of INBOUND.
 void ShowInboundComplete(Globals& g);

@@ -17,4 +17,6 @@ void SendFileAttach(Globals& g, std::string_view label, const std::string& attac
   }
 }
 
+std::string MailerDirectory(const Globals& g) { return BinkleyOutboundDir(g.NetmailDir).value_or(g.NetmailDir); }
+
 }  // namespace quoribbs

@@ -15,4 +15,8 @@ namespace quoribbs {
 void SendFileAttach(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
                     std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
 
+/// The directory the way out writes into (the netmail directory, or the
+/// binkley-style outbound), which other nodes' runs on the machine may share.
+std::string MailerDirectory(const Globals& g);
+
 }  // namespace quoribbs

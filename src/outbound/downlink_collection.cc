@@ -1,5 +1,6 @@
 #include "outbound/downlink_collection.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/league_records.h"
 #include "common/record_line.h"
 #include "shell/error_trap.h"
+#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {
@@ -46,19 +48,26 @@ void AddToOutboundScoreFile(Globals& g, const ScoreFile& from, const std::string
   }
 }
 
-void TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
+bool PlaysAsWeDo(const Globals& g, const ScoreFile& score_file) {
+  return score_file.Header1 == g.ScoreHeader1 && score_file.Header2 == g.ScoreHeader2;
+}
+
+// False when the file could not be read and was set aside.
+bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
   g.LocationCode = 17;
-  g.FileAccessed = received;
-  FieldReader file(g.Host.Files.Read(received));
-  g.LocationCode = 18;
-  ScoreFile score_file = ReadHeaderLines(file);
-  if (score_file.Header1 != g.ScoreHeader1 || score_file.Header2 != g.ScoreHeader2) {
+  const std::optional<ScoreFile> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
+    ScoreFile score_file = ReadHeaderLines(file);
+    if (PlaysAsWeDo(g, score_file)) ReadPlayers(file, score_file);
+    return score_file;
+  });
+  if (!read) return false;
+  const ScoreFile& score_file = *read;
+  if (!PlaysAsWeDo(g, score_file)) {
     // Not an error: the file stays where it is and is logged on every run
     // until a newer one replaces it.
     WriteNoticeLine(g);
-    return;
+    return true;
   }
-  ReadPlayers(file, score_file);
   std::string scored, all;
   for (const LeagueScoreRecord& player : score_file.Players) {
     const std::string line = LeagueScoreLine(player);
@@ -71,6 +80,7 @@ void TakeReceivedFile(Globals& g, const std::string& received, const std::string
   g.LocationCode = 20;
   g.Host.Files.Replace(stored_copy, HeaderLines(score_file) + all);
   g.Host.Files.Delete(received);
+  return true;
 }
 
 void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
@@ -93,13 +103,12 @@ void CollectDownlinkScores(Globals& g) {
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
-    const std::string received = TakeNewestNumbered(
-        g, [&](int n) { return g.InboundDir + "\\QUOR" + IntToText(n) + "." + entry.NodeCode; });
-    if (!received.empty()) {
-      TakeReceivedFile(g, received, stored_copy);
-    } else if (FileExists(g, stored_copy)) {
-      ReuseStoredCopy(g, stored_copy);
-    }
+    const std::string received = TakeNewestReceived(
+        g, [&](int n) { return g.InboundDir + "\\QUOR" + IntToText(n) + "." + entry.NodeCode; },
+        [&](const std::string& path) { return TakeReceivedFile(g, path, stored_copy); });
+    // With nothing new that can be read, the players of the last file taken
+    // are reported again.
+    if (received.empty() && FileExists(g, stored_copy)) ReuseStoredCopy(g, stored_copy);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "outbound/hall_of_fame.h"
 
+#include <optional>
 #include <string>
 
 #include "common/common_routines.h"
@@ -7,6 +8,7 @@
 #include "common/field_reader.h"
 #include "common/league_records.h"
 #include "common/screen.h"
+#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {
@@ -48,15 +50,17 @@ void GatherDownlinkWinners(Globals& g, int day) {
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string received = g.InboundDir + "\\qibbshof." + entry.NodeCode;
-    if (!FileExists(g, received)) continue;
+    if (!ReceivedFileExists(g, received)) continue;
     if (day < 4) {
       g.LocationCode = 14;
-      g.FileAccessed = received;
-      FieldReader file(g.Host.Files.Read(received));
-      std::string records;
-      while (!file.AtEnd()) records += LeagueScoreLine(ReadLeagueScoreRecord(file));
+      const std::optional<std::string> records = ReadReceivedFile(g, received, 14, [](FieldReader& file) {
+        std::string lines;
+        while (!file.AtEnd()) lines += LeagueScoreLine(ReadLeagueScoreRecord(file));
+        return lines;
+      });
+      if (!records) continue;  // set aside
       g.LocationCode = 15;
-      if (!records.empty()) g.Host.Files.Append(g.HofDataPath, records);
+      if (!records->empty()) g.Host.Files.Append(g.HofDataPath, *records);
     }
     g.Host.Files.Delete(received);
   }

@@ -181,6 +181,12 @@ void DosNameResolver::NoteRemoved(const std::string& host_path) {
   ForgetListingsAt(host_path);
 }
 
+void DosNameResolver::Forget() {
+  listings_.clear();
+  resolved_directories_.clear();
+  last_directory_ = nullptr;
+}
+
 void DosNameResolver::ForgetListingsAt(const std::string& host_path) {
   resolved_directories_.clear();
   last_directory_ = nullptr;

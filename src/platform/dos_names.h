@@ -23,6 +23,8 @@ namespace quoribbs {
 /// own creates, deletes and renames (reported through NoteCreated and
 /// NoteRemoved). Files that other programs create during the run are not
 /// seen; a run is short and the mailer and the game do not run beside it.
+/// What was listed before a wait (for another run to end) is dropped with
+/// Forget.
 class DosNameResolver {
  public:
   /// What a directory entry is, as far as its listing tells.
@@ -46,6 +48,10 @@ class DosNameResolver {
   /// entry at host_path.
   void NoteCreated(const std::string& host_path, EntryKind kind);
   void NoteRemoved(const std::string& host_path);
+
+  /// Forgets every listing read so far: what other programs changed since
+  /// is seen from the next question on.
+  void Forget();
 
   /// How many directories have been read from disk; for tests and benchmarks.
   std::size_t directory_reads() const { return directory_reads_; }

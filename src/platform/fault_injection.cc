@@ -45,6 +45,18 @@ std::string FaultInjectingFileSystem::Read(std::string_view name) {
   return content;
 }
 
+bool FaultInjectingFileSystem::Occupied(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->Occupied(name);
+}
+
+std::string FaultInjectingFileSystem::ReadDelivered(std::string_view name) {
+  Count(name);
+  std::string content = real_->ReadDelivered(name);
+  Completed(Operation::kRead, name);
+  return content;
+}
+
 void FaultInjectingFileSystem::Append(std::string_view name, std::string_view bytes) {
   Count(name);
   real_->Append(name, bytes);
@@ -79,6 +91,11 @@ void FaultInjectingFileSystem::MakeDirectory(std::string_view name) {
   Count(name);
   real_->MakeDirectory(name);
   Completed(Operation::kMakeDirectory, name);
+}
+
+void FaultInjectingFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
+  if (power_off_) throw PowerCut{};
+  real_->RemoveLeftTemporaries(dir_name);
 }
 
 std::string FaultInjectingFileSystem::HostPath(std::string_view name) {

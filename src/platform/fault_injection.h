@@ -17,8 +17,9 @@ struct PowerCut {};
 /// A file system in front of another one that counts the operations of
 /// the runs through it and makes one of them fail, for tests that prove a
 /// failure anywhere leaves every file whole. Only operations that can fail
-/// count: Exists and HostPath are questions whose failures the program
-/// already treats as "no such file".
+/// count: Exists, Occupied and HostPath are questions whose failures the
+/// program already treats as "no such file", and the clean-up of leftovers
+/// ignores its failures.
 class FaultInjectingFileSystem : public FileSystem {
  public:
   enum class Fault {
@@ -46,6 +47,8 @@ class FaultInjectingFileSystem : public FileSystem {
 
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  bool Occupied(std::string_view name) override;
+  std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;
@@ -53,6 +56,8 @@ class FaultInjectingFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  void ForgetListings() override { real_->ForgetListings(); }
+  void RemoveLeftTemporaries(std::string_view dir_name) override;
 
  private:
   // Counts the operation and raises the injected fault when it is the one.

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <linux/limits.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/host_errors.h"
@@ -19,6 +21,7 @@ namespace {
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor() {
@@ -102,6 +105,48 @@ int WriteExclusively(const std::string& host_path, std::string_view bytes) {
 
 bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
+// Files are written under this name beside their own, then renamed or
+// linked to it; the X's become a unique suffix.
+constexpr std::string_view kTemporaryPrefix = ".quoribbs-";
+constexpr std::string_view kTemporarySuffix = "XXXXXX";
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A new temporary file in dir, held under an exclusive lock until the
+// returned lock closes, so that no other run takes it for one a killed run
+// left (see RemoveLeftTemporaries). `file` is open for writing; nullopt with
+// errno set when none can be made.
+struct TemporaryFile {
+  std::string path;
+  FileDescriptor file;
+  FileDescriptor lock;  // the same open file, kept after `file` is closed
+};
+std::optional<TemporaryFile> MakeTemporaryFile(const std::string& dir) {
+  for (;;) {
+    std::string path = dir + "/" + std::string(kTemporaryPrefix) + std::string(kTemporarySuffix);
+    FileDescriptor file(::mkstemp(path.data()));
+    if (file.get() < 0) return std::nullopt;
+    int locked;
+    do {
+      locked = ::flock(file.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Where there are no locks, the clean-up cannot lock the file either,
+    // and leaves it alone.
+    if (locked != 0) return TemporaryFile{std::move(path), std::move(file), FileDescriptor(-1)};
+    // Between mkstemp and the lock a clean-up may have taken the new file
+    // for a leftover and removed it; then the name is no longer ours.
+    struct stat opened {}, named {};
+    if (::fstat(file.get(), &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named)) {
+      FileDescriptor lock(::dup(file.get()));
+      if (lock.get() < 0) {
+        ::unlink(path.c_str());
+        return std::nullopt;
+      }
+      return TemporaryFile{std::move(path), std::move(file), std::move(lock)};
+    }
+  }
+}
+
 }  // namespace
 
 // Every operation names its file in its failure (a function-try-block
@@ -125,17 +170,10 @@ bool PosixFileSystem::Exists(std::string_view name) {
   return false;
 }
 
-std::string PosixFileSystem::Read(std::string_view name) try {
-  const std::string host = ResolveForUse(name);
-  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
-    RaiseHostError(errno);
-  }
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
-  if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+namespace {
 
+// Reads an open file to its end.
+std::string ReadAll(const FileDescriptor& file) {
   std::string content;
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -148,6 +186,52 @@ std::string PosixFileSystem::Read(std::string_view name) try {
     content.append(buffer.data(), static_cast<std::size_t>(got));
   }
   return content;
+}
+
+}  // namespace
+
+std::string PosixFileSystem::Read(std::string_view name) try {
+  const std::string host = ResolveForUse(name);
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
+    RaiseHostError(errno);
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
+  if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  return ReadAll(file);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+bool PosixFileSystem::Occupied(std::string_view name) {
+  if (name.empty() || name.size() >= PATH_MAX || ContainsNul(name)) return false;
+  for (const DosNameResolver::Match& match : resolver_.Matches(name)) {
+    if (match.kind == EntryKind::kFile) return true;
+    struct stat info {};
+    if (match.kind == EntryKind::kUnknown && ::lstat(match.host_path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string PosixFileSystem::ReadDelivered(std::string_view name) try {
+  const std::string host = ResolveForUse(name);
+  // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a pipe from stopping the
+  // open, and fstat then refuses it.
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
+    if (errno == ELOOP) RaiseError(error::kPathFileAccessError);
+    RaiseHostError(errno);
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
+  if (!S_ISREG(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  return ReadAll(file);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -155,19 +239,34 @@ std::string PosixFileSystem::Read(std::string_view name) try {
 
 void PosixFileSystem::Append(std::string_view name, std::string_view bytes) try {
   const std::string host = ResolveForUse(name);
-  FileDescriptor file(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  // Whether this append makes the file: a file that a failed first write
+  // leaves empty is not nothing (an empty downlink list makes a hub).
+  bool created = false;
+  int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // made just now
+  }
+  FileDescriptor file(fd);
   if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
   resolver_.NoteCreated(host, EntryKind::kFile);
-
+  // A failure leaves the file as it was: gone if this append made it,
+  // otherwise cut back to the end it had, so that no half record stays
+  // behind. Should the cut fail too, the first failure is the one to report.
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
-  if (const int failure = WriteAll(file.get(), bytes); failure != 0) {
-    // Leave no half record behind: the file keeps the end it had. Should the
-    // cut fail too, the write's own failure is still the one to report.
+  const bool sized = ::fstat(file.get(), &info) == 0;
+  int failure = sized ? 0 : errno;
+  if (failure == 0) failure = WriteAll(file.get(), bytes);
+  if (failure != 0 && sized && !created) {
     [[maybe_unused]] const int cut = ::ftruncate(file.get(), info.st_size);
-    RaiseHostError(failure);
   }
-  if (const int failure = file.Close(); failure != 0) RaiseHostError(failure);
+  if (failure == 0) failure = file.Close();
+  if (failure != 0 && created) {
+    ::unlink(host.c_str());
+    resolver_.NoteRemoved(host);
+  }
+  if (failure != 0) RaiseHostError(failure);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -181,9 +280,10 @@ void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) try
   const bool existed = ::stat(host.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) RaiseError(error::kPathFileAccessError);
 
-  std::string temporary = dir + "/.quoribbs-XXXXXX";
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  std::optional<TemporaryFile> made = MakeTemporaryFile(dir);
+  if (!made) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  const std::string& temporary = made->path;
+  FileDescriptor& file = made->file;
 
   int failure = 0;
   // The new file gets the old one's permissions, or the usual ones for a new
@@ -260,9 +360,10 @@ void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) t
   // The complete file is made under a temporary name and then linked to its
   // own name, which fails if that name exists: no reader ever sees a part of
   // it, and nothing that another program created is ever overwritten.
-  std::string temporary = dir + "/.quoribbs-XXXXXX";
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  std::optional<TemporaryFile> made = MakeTemporaryFile(dir);
+  if (!made) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  const std::string& temporary = made->path;
+  FileDescriptor& file = made->file;
   int failure = 0;
   if (::fchmod(file.get(), 0666 & ~CurrentUmask()) != 0) failure = errno;
   if (failure == 0) failure = WriteAll(file.get(), bytes);
@@ -285,6 +386,25 @@ void PosixFileSystem::CreateNew(std::string_view name, std::string_view bytes) t
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
+}
+
+void PosixFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
+  if (ContainsNul(dir_name)) return;
+  std::string pattern(dir_name);
+  if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
+  pattern += std::string(kTemporaryPrefix) + std::string(kTemporarySuffix.size(), '?');
+  for (const DosNameResolver::Match& match : resolver_.Matches(pattern)) {
+    // A file that its writer still holds is being written; a link or any
+    // other entry under such a name is not ours to remove.
+    FileDescriptor file(::open(match.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat opened {}, named {};
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || ::lstat(match.host_path.c_str(), &named) != 0 ||
+        !SameFile(opened, named)) {
+      continue;
+    }
+    if (::unlink(match.host_path.c_str()) == 0) resolver_.NoteRemoved(match.host_path);
+  }
 }
 
 std::string PosixFileSystem::HostPath(std::string_view name) {

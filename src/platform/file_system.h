@@ -27,6 +27,15 @@ class FileSystem {
   virtual bool Exists(std::string_view name) = 0;
   /// The whole content of a file, byte for byte.
   virtual std::string Read(std::string_view name) = 0;
+  /// For a name where another program delivers files: true when anything
+  /// but a directory has it, also a symbolic link (a dangling one too), a
+  /// pipe or a device. No wildcards; every failure is false.
+  virtual bool Occupied(std::string_view name) = 0;
+  /// Read, of a file that another program delivered: only a regular file
+  /// itself is read. A symbolic link, whatever it points to, or a pipe, a
+  /// device or a socket is never opened and fails with 75: no mailer
+  /// delivers one, and one planted there would publish any file it reaches.
+  virtual std::string ReadDelivered(std::string_view name) = 0;
   /// Opens for appending, creating the file when missing, and writes bytes.
   /// A write that fails part way is cut back, so the file keeps its old end.
   virtual void Append(std::string_view name, std::string_view bytes) = 0;
@@ -46,6 +55,14 @@ class FileSystem {
   /// The absolute host path that the name reaches, e.g. for a message's file
   /// attach.
   virtual std::string HostPath(std::string_view name) = 0;
+  /// Forgets whatever was learnt of the directories so far, so that nothing
+  /// seen before a wait for another run is taken for true after it.
+  virtual void ForgetListings() = 0;
+  /// Removes the temporary files that a killed run of the program left in
+  /// the directory (see Replace and CreateNew), but never one that a run
+  /// still writes, here or in another program directory that shares this
+  /// one. Nothing is reported: a leftover that stays harms nobody.
+  virtual void RemoveLeftTemporaries(std::string_view dir_name) = 0;
 };
 
 /// The host's own file system, with a per-run cache of directory listings.
@@ -53,6 +70,8 @@ class PosixFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  bool Occupied(std::string_view name) override;
+  std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;
@@ -60,6 +79,11 @@ class PosixFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  void ForgetListings() override { resolver_.Forget(); }
+  /// A writer holds an exclusive flock on its temporary file from its
+  /// creation until it is renamed or removed; what can be locked at once has
+  /// no writer any more.
+  void RemoveLeftTemporaries(std::string_view dir_name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 

@@ -77,6 +77,17 @@ static_assert(kSeparator.size() == 74);
 
 std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
 
+// A notice line of the log: the date, the time, two blanks and the text.
+std::string NoticeLine(const std::string& date, const std::string& time, std::string_view text) {
+  return TextLine(date + " " + time + "  " + std::string(text));
+}
+
+void ShowErrorBanner(Globals& g) {
+  SetColour(g, colour::kYellow, colour::kRed);
+  PrintLine(g, "****************  ERROR ********************");
+  SetColour(g, colour::kWhite, colour::kBlack);
+}
+
 }  // namespace
 
 std::string ErrorMessageText(std::int16_t number) {
@@ -96,9 +107,7 @@ std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string&
 
 void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   try {
-    SetColour(g, colour::kYellow, colour::kRed);
-    PrintLine(g, "****************  ERROR ********************");
-    SetColour(g, colour::kWhite, colour::kBlack);
+    ShowErrorBanner(g);
     const std::string entry = ErrorEntry(g, number, g.Host.Time.DateText(), g.Host.Time.TimeText());
     const std::string log_path = ErrorLogPath(g);
     try {
@@ -116,13 +125,23 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   }
 }
 
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as) {
+  ShowErrorBanner(g);
+  const std::string date = g.Host.Time.DateText();
+  const std::string time = g.Host.Time.TimeText();
+  // One append: the entry and where the file is kept stand together.
+  g.Host.Files.Append(ErrorLogPath(g), ErrorEntry(g, number, date, time) +
+                                           NoticeLine(date, time,
+                                                      "Kept as " + g.Host.Files.HostPath(kept_as) +
+                                                          "; the run went on without it."));
+}
+
 void WriteNoticeLine(Globals& g) {
   WriteLogNotice(g, "Downlink System " + g.CurrentNodeId + ". Invalid plays per day!");
 }
 
 void WriteLogNotice(Globals& g, std::string_view text) {
-  const std::string line = g.Host.Time.DateText() + " " + g.Host.Time.TimeText() + "  " + std::string(text);
-  g.Host.Files.Append(ErrorLogPath(g), TextLine(line));
+  g.Host.Files.Append(ErrorLogPath(g), NoticeLine(g.Host.Time.DateText(), g.Host.Time.TimeText(), text));
 }
 
 }  // namespace quoribbs

@@ -6,6 +6,7 @@
 #include "common/common_routines.h"
 #include "common/screen.h"
 #include "inbound/inbound.h"
+#include "mailer/file_attach.h"
 #include "outbound/outbound.h"
 #include "platform/run_lock.h"
 #include "platform/trap_error.h"
@@ -135,11 +136,16 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
     return ExitStatus::kCouldNotStart;
   }
   if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
+  // What a killed run left half made for the mailer; other nodes' runs may
+  // share the directory, and their files in the making stay.
+  g.Host.Files.RemoveLeftTemporaries(MailerDirectory(g));
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       command.run(g);
+      // A run that set a received file aside has done its work, and uses up
+      // the day; running it again would change nothing.
       NoteDailyRun(g);
-      return ExitStatus::kDone;
+      return g.ReceivedFileSetAside ? ExitStatus::kErrorTrap : ExitStatus::kDone;
     }
   }
   ShowUsage(g);
@@ -152,6 +158,11 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
   // Held to the very end, the error trap's log entry included.
   const std::optional<RunLock> lock = LockProgramDirectory(g);
   if (!lock) return ExitStatus::kErrorTrap;
+  // Finding the directory to lock listed it; another run may have changed
+  // every file in it while this one waited.
+  host.Files.ForgetListings();
+  host.Files.RemoveLeftTemporaries(g.ProgramDir);
+  host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
   try {
     g.GameConfigPath = g.ProgramDir + "qquor.cfg";
     g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";

@@ -93,10 +93,64 @@ TEST_F(ScoreBulletinTest, ListsTheHallOfFameInItsColumns) {
       // The score-0 month is left out; a label of 6 and two blanks.
       "\x1b[32m1/1997  \x1b[31mLonger Than Sixt\x1b[33m        7 \x1b[35mOther BBS             "
       "\x1b[31mA Location Of Some L\r\n"
-      // A label longer than its field is kept whole; DEL shows as a blank.
-      "\x1b[32m11/199677\x1b[31mBad             \x1b[33m       -3 \x1b[35mOther                 "
+      // A label longer than its field is cut to it; DEL shows as a blank.
+      "\x1b[32m11/19967\x1b[31mBad             \x1b[33m       -3 \x1b[35mOther                 "
       "\x1b[31mL                   \r\n",
       ReadHostFile("IBBSHOF.ANS"));
+}
+
+// The characters a terminal shows of a row: our own colour sequences are
+// the only escapes left in it, and they take no column.
+std::size_t VisibleWidth(const std::string& row) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\x1b') {
+      i = row.find('m', i);
+    } else if (row[i] != '\r' && row[i] != '\n') {
+      ++width;
+    }
+  }
+  return width;
+}
+
+// Every field of a Hall of Fame record comes from another system, the
+// period too: none reaches the caller's terminal raw, and none makes a row
+// wider than a screen line, whatever its length.
+TEST_F(ScoreBulletinTest, NoFieldFromAnotherSystemReachesTheTerminalRawOrWidensARow) {
+  const std::string huge(10 << 20, 'P');
+  struct Case {
+    std::string period;
+    std::string lead;  // the period field as shown
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"\x1b[2J", " [2J    ", "a clear-screen sequence"},
+      {"\x1b]0;pwned\x07", " ]0;pwne", "an OSC title sequence, cut to the column"},
+      {"3/1997\x07", "3/1997  ", "a BEL"},
+      {huge, "PPPPPPPP", "ten megabytes"},
+  };
+  const std::string rest = "\x1b[31mAnn             \x1b[33m       50 \x1b[35mOther                 "
+                           "\x1b[31mFar                 \r\n";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    WriteHostFile("inbound/QHOF002.DAT", "\"" + c.period + "\",\"Ann\",50,\"Other\",\"Far\"\r\n");
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+    const std::string bulletin = ReadHostFile("IBBSHOF.ANS");
+    const std::string row = bulletin.substr(bulletin.rfind("\x1b[32m"));
+    EXPECT_EQ("\x1b[32m" + c.lead + rest, row);
+    EXPECT_EQ(76u, VisibleWidth(row));
+  }
+
+  // The widest row each bulletin can have: every text longer than its
+  // column, the score with the most digits.
+  const std::string wide = "\"" + huge + "\",-2147483648,\"" + huge + "\",\"" + huge + "\"\r\n";
+  WriteHostFile("inbound/QQ7002.DAT", wide);
+  WriteHostFile("inbound/QHOF002.DAT", "\"" + huge + "\"," + wide);
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  for (const char* name : {"quoribbs.ANS", "IBBSHOF.ANS"}) {
+    const std::string bulletin = ReadHostFile(name);
+    EXPECT_GE(80u, VisibleWidth(bulletin.substr(bulletin.rfind("\x1b[32m")))) << name;
+  }
 }
 
 TEST(BulletinTimeText, ReadsTheHourOnATwelveHourClock) {

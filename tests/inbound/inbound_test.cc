@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "inbound/inbound_test.h"
 
 namespace quoribbs {
@@ -24,26 +26,81 @@ class RunInboundTest : public testing::InboundTest {
 TEST_F(RunInboundTest, TakesTheReceivedLeagueFileWithTheHighestNumber) {
   struct Case {
     std::vector<std::string> received;
-    std::string chosen;
-    std::vector<std::string> left;  // the inbound directory after the search
+    std::string chosen;             // "": none, the bulletin stays
+    std::vector<std::string> left;  // the inbound directory after the run
   };
   const Case kCases[] = {
-      {{"QQ3002.DAT", "QQ7002.DAT", "QQ12002.DAT"}, "QQ12002.DAT", {"QQ12002.DAT"}},
-      {{"QQ1002.DAT", "QQ99002.DAT"}, "QQ99002.DAT", {"QQ99002.DAT"}},
-      {{"qq5002.dat", "QQ7003.DAT", "QQ9001.DAT"}, "qq5002.dat", {"QQ7003.DAT", "QQ9001.DAT", "qq5002.dat"}},
-      {{"QQ100002.DAT", "QQ0002.DAT"}, "QQ1002.DAT", {"QQ0002.DAT", "QQ100002.DAT"}},  // outside 1 to 99
+      {{"QQ3002.DAT", "QQ7002.DAT", "QQ12002.DAT"}, "QQ12002.DAT", {}},
+      {{"QQ1002.DAT", "QQ99002.DAT"}, "QQ99002.DAT", {}},
+      {{"qq5002.dat", "QQ7003.DAT", "QQ9001.DAT"}, "qq5002.dat", {"QQ7003.DAT", "QQ9001.DAT"}},
+      {{"QQ100002.DAT", "QQ0002.DAT"}, "", {"QQ0002.DAT", "QQ100002.DAT"}},  // outside 1 to 99
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.chosen);
     ClearHostDirectory();
     Configure();
-    for (const std::string& name : c.received) WriteHostFile("inbound/" + name, kLeague);
-    Globals g = NewGlobals();
-    g.InboundDir = HostPath("inbound");
-    g.NodeCode = "002";
-    FindNewestLeagueFile(g);
-    EXPECT_EQ(HostPath("inbound") + "\\" + (c.chosen == "qq5002.dat" ? "QQ5002.DAT" : c.chosen), g.ScoreSourceFile);
+    WriteHostFile("quoribbs.ANS", "last week's");
+    // Each file names itself in its one player.
+    for (const std::string& name : c.received) WriteHostFile("inbound/" + name, "\"" + name + "\",5,\"X\",\"Y\"\r\n");
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+    const std::string bulletin = ReadHostFile("quoribbs.ANS");
+    if (c.chosen.empty()) {
+      EXPECT_EQ("last week's", bulletin);
+    } else {
+      EXPECT_NE(std::string::npos, bulletin.find("\x1b[31m" + c.chosen + " ")) << bulletin;
+    }
     EXPECT_EQ(c.left, Inbound());
+  }
+}
+
+// A damaged league file must not stop a leaf until its sender's run number
+// comes round again: it is set aside, and an older file is deleted only
+// once a newer one has been read.
+TEST_F(RunInboundTest, SetsADamagedLeagueFileAsideAndTakesTheNextNewest) {
+  const std::string cut = "\"Ann\",50\r\n";
+  const auto league = [](const std::string& player) { return "\"" + player + "\",5,\"X\",\"Y\"\r\n"; };
+  struct Case {
+    const char* why;
+    std::vector<std::pair<std::string, std::string>> received;
+    ExitStatus status;
+    std::string shown;                // the player the bulletin shows; "" for the old bulletin
+    std::vector<std::string> left;    // the inbound directory afterwards
+  };
+  const Case kCases[] = {
+      {"a damaged newest file beside a good older one",
+       {{"QQ99002.DAT", cut}, {"QQ4002.DAT", league("Four")}},
+       ExitStatus::kErrorTrap,
+       "Four",
+       {"QQ99002.DAT.bad"}},
+      {"a damaged file alone", {{"QQ99002.DAT", cut}}, ExitStatus::kErrorTrap, "", {"QQ99002.DAT.bad"}},
+      {"the next day's delivery beside the one kept", {{"QQ99002.DAT.bad", cut}, {"QQ5002.DAT", league("Five")}},
+       ExitStatus::kDone, "Five", {"QQ99002.DAT.bad"}},
+      {"a link, whatever it reaches", {{"QQ12002.DAT", "link"}, {"QQ3002.DAT", league("Three")}},
+       ExitStatus::kErrorTrap, "Three", {"QQ12002.DAT.bad"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    Configure();
+    WriteHostFile("quoribbs.ANS", "last week's");
+    WriteHostFile("secret", league("Secret"));
+    for (const auto& [name, content] : c.received) {
+      if (content == "link") {
+        std::filesystem::create_symlink(HostPath("secret"), HostPath("inbound/" + name));
+      } else {
+        WriteHostFile("inbound/" + name, content);
+      }
+    }
+    EXPECT_EQ(c.status, RunCommand({"INBOUND"}));
+    const std::string bulletin = ReadHostFile("quoribbs.ANS");
+    if (c.shown.empty()) {
+      EXPECT_EQ("last week's", bulletin);
+    } else {
+      EXPECT_NE(std::string::npos, bulletin.find("\x1b[31m" + c.shown + " ")) << bulletin;
+    }
+    EXPECT_EQ(std::string::npos, bulletin.find("Secret"));
+    EXPECT_EQ(c.left, Inbound());
+    EXPECT_NE(std::string::npos, console_.Screen().find("Quorquest Inbound Processing Complete")) << "the run went on";
   }
 }
 
@@ -85,6 +142,41 @@ TEST_F(RunInboundTest, AHubBuildsFromItsWorkingCopiesAndForwardsThem) {
   EXPECT_FALSE(HostFileExists("ibbs/quoribbs.dat"));
   EXPECT_FALSE(HostFileExists("ibbs/qibbshof.dat"));
   EXPECT_TRUE(Inbound().empty());
+}
+
+// Running it again would change nothing but send again what went out: the
+// run that set a file aside has done the day's work.
+TEST_F(RunInboundTest, ARunThatSetAFileAsideUsesUpTheDay) {
+  Configure();
+  WriteHostFile("ibbs.cfg", testing::CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD",
+                                                HostPath("netmail"), HostPath("inbound"), "Baltimore MD", "N"}));
+  WriteHostFile("inbound/QQ9002.DAT", "\"Ann\",50\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+  const std::string log = ReadHostFile("quoribbs.log");
+  console_.Forget();
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+  EXPECT_EQ("", console_.Screen()) << "the once-a-day stop";
+  EXPECT_EQ(log, ReadHostFile("quoribbs.log"));
+}
+
+TEST_F(RunInboundTest, AHubSetsDamagedFilesAsideAndForwardsWhatCanBeRead) {
+  Configure("QUOR005");
+  WriteHostFile("ibbshub.cfg", "\"012\",\"1:300/12\",\"Twelve\",\"AHOLD\"\r\n");
+  WriteHostFile("inbound/QQ9005.DAT", "\"Ann\",50\r\n");
+  WriteHostFile("inbound/QQ3005.DAT", kLeague);
+  WriteHostFile("inbound/QHOF005.DAT", "\"2/1997\",\"Ann\"\r\n");
+  WriteHostFile("IBBSHOF.ANS", "last month's");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+  EXPECT_EQ(kLeague, ReadHostFile("ibbs/QQ1012.DAT")) << "the older league file goes down";
+  EXPECT_FALSE(HostFileExists("ibbs/QHOF012.DAT")) << "the damaged Hall of Fame does not";
+  EXPECT_EQ("last month's", ReadHostFile("IBBSHOF.ANS"));
+  EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("\x1b[36mAnn "));
+  EXPECT_EQ((std::vector<std::string>{"QHOF005.DAT.bad", "QQ9005.DAT.bad"}), Inbound());
+  const std::string log = ReadHostFile("quoribbs.log");
+  EXPECT_NE(std::string::npos, log.find(" LOC:  44\r\n          Node ID: N/A File Accessed: " + HostPath("inbound") +
+                                        "\\QHOF005.DAT\r\n"));
+  EXPECT_NE(std::string::npos, log.find(" LOC:  50\r\n          Node ID: N/A File Accessed: " + HostPath("inbound") +
+                                        "\\QQ9005.DAT\r\n"));
 }
 
 TEST_F(RunInboundTest, AHubWithoutAHallOfFameFileKeepsItsBulletin) {

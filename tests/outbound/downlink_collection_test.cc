@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "outbound/outbound_test.h"
 
 namespace quoribbs {
@@ -45,6 +48,55 @@ TEST_F(DownlinkCollectionTest, TakesEachDownlinksNewestFileInListOrder) {
   EXPECT_EQ(kHeaders + Player("Tom", 40, "Twelve"), ReadHostFile("ibbs/quor.012"));
   EXPECT_TRUE(std::filesystem::is_empty(HostPath("inbound"))) << "taken, or deleted unread";
   EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "and the whole file goes to the hub's hub";
+}
+
+// A damaged file of one downlink stops neither the others nor the older
+// file of its own sender, which is deleted only once a newer one was read.
+TEST_F(DownlinkCollectionTest, SetsADamagedFileAsideAndGoesOnWithWhatCanBeRead) {
+  const std::string cut = kHeaders + "\"Tom\",40\r\n";
+  struct Case {
+    const char* why;
+    std::vector<std::pair<std::string, std::string>> received;  // in inbound/
+    std::string sent;                                           // this run's score file
+    std::vector<std::string> inbound;                           // afterwards
+  };
+  const Case kCases[] = {
+      {"the next newest file of the same sender is taken",
+       {{"QUOR99.011", cut}, {"QUOR98.011", kHeaders + Player("Dee", 9, "Eleven")},
+        {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
+       kHeaders + Player("Dee", 9, "Eleven") + Player("Gus", 8, "Twelve"),
+       {"QUOR99.011.bad"}},
+      {"without one, the last copy taken is reported again",
+       {{"QUOR99.011", cut}, {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
+       kHeaders + Player("Kept", 5, "Eleven") + Player("Gus", 8, "Twelve"),
+       {"QUOR99.011.bad"}},
+      {"a file kept from before is never taken again, and keeps its name",
+       {{"QUOR99.011", cut}, {"QUOR99.011.bad", "kept"}, {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
+       kHeaders + Player("Kept", 5, "Eleven") + Player("Gus", 8, "Twelve"),
+       {"QUOR99.011.bad", "QUOR99.011.bad2"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    ConfigureHub({});
+    WriteHostFile("ibbs/quor.011", kHeaders + Player("Kept", 5, "Eleven"));
+    for (const auto& [name, content] : c.received) WriteHostFile("inbound/" + name, content);
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"})) << "the run says that something failed";
+    EXPECT_EQ(c.sent, ReadHostFile("QUOR1.005"));
+    EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "and the rest went to the hub";
+    std::vector<std::string> inbound;
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath("inbound"))) {
+      inbound.push_back(entry.path().filename().string());
+    }
+    std::sort(inbound.begin(), inbound.end());
+    EXPECT_EQ(c.inbound, inbound);
+    EXPECT_EQ(cut, ReadHostFile("inbound/" + c.inbound.back())) << "kept for the sysop";
+    EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  18\r\n"
+                  "          Node ID: 011 File Accessed: " + HostPath("inbound") + "\\QUOR99.011\r\n"
+                  "03-15-1997 14:02:33  Kept as " + HostPath("inbound/" + c.inbound.back()) +
+                  "; the run went on without it.\r\n",
+              ReadHostFile("quoribbs.log"));
+  }
 }
 
 TEST_F(DownlinkCollectionTest, RefusesAndLogsAFileWithOtherPlaySettings) {

@@ -1,7 +1,14 @@
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
 
 #include <functional>
 #include <optional>
@@ -199,6 +206,91 @@ TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {
   files_.Append(DosName("empty.txt"), "");
   EXPECT_EQ((Files{"empty.txt", "log.txt"}), ListHostFiles());
   EXPECT_EQ("", ReadHostFile("empty.txt"));
+}
+
+// A write that fails leaves the file as it was before the append: one the
+// append created is gone again, not left empty.
+TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
+  struct Case {
+    const char* why;
+    std::optional<std::string> before;
+  };
+  const Case kCases[] = {
+      {"a file the append would have created", std::nullopt},
+      {"an empty file", ""},
+      {"a file with records", "\"old\"\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    if (c.before) WriteHostFile("ibbshub.cfg", *c.before);
+    PosixFileSystem files;
+    files.Exists(DosName("ibbshub.cfg"));  // the listing is cached, and must stay true
+    {
+      testing::FullDisk full;
+      EXPECT_EQ(61, TrapNumberOf([&] { files.Append(DosName("ibbshub.cfg"), "\"012\",\"1:500/12\"\r\n"); }));
+    }
+    EXPECT_EQ(c.before.has_value(), HostFileExists("ibbshub.cfg"));
+    EXPECT_EQ(c.before.value_or(""), ReadHostFile("ibbshub.cfg"));
+    EXPECT_EQ(c.before.has_value(), files.Exists(DosName("ibbshub.cfg")));
+  }
+}
+
+// A temporary file whose writer was killed is removed; one that a writer
+// holds, or anything else, stays.
+TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
+  struct Case {
+    const char* name;
+    bool removed;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {".quoribbs-Ab3xYz", true, "left by a killed run"},
+      {".QUORIBBS-ab3xyz", true, "whatever the case of its name"},
+      {".quoribbs-held01", false, "its writer holds it"},
+      {".quoribbs-notes", false, "not a name the program makes"},
+      {"quoribbs-Ab3xYz", false, "nor this"},
+      {"sub/.quoribbs-Ab3xYz", false, "in another directory"},
+      {".quoribbs-link01", false, "a link"},
+  };
+  for (const Case& c : kCases) WriteHostFile(c.name, "part of a file");
+  std::filesystem::remove(HostPath(".quoribbs-link01"));
+  std::filesystem::create_symlink(HostPath("sub/.quoribbs-Ab3xYz"), HostPath(".quoribbs-link01"));
+  const int writer = ::open(HostPath(".quoribbs-held01").c_str(), O_RDWR);
+  ASSERT_EQ(0, ::flock(writer, LOCK_EX));
+
+  files_.RemoveLeftTemporaries(dir_);
+  ::close(writer);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(HostPath(c.name)))) << c.name;
+    EXPECT_EQ(!c.removed, files_.Exists(DosName(c.name))) << "the listing stays true";
+  }
+}
+
+// Another program's clean-up, in a directory two game directories share,
+// runs while this one writes: it never takes a file still being written.
+TEST_F(FileSystemTest, AWriteInProgressIsNeverTakenForALeftover) {
+  std::atomic<bool> writing = true;
+  std::thread other_program([&] {
+    PosixFileSystem files;
+    while (writing) {
+      files.ForgetListings();
+      files.RemoveLeftTemporaries(dir_);
+    }
+  });
+  const std::string bulletin(64 * 1024, 'b');
+  std::optional<int> failure;
+  for (int i = 0; i < 300 && !failure; ++i) {
+    PosixFileSystem files;
+    failure = TrapNumberOf([&] {
+      files.Replace(DosName("quoribbs.ANS"), bulletin);
+      files.CreateNew(DosName(std::to_string(i) + ".msg"), "message");
+    });
+  }
+  writing = false;
+  other_program.join();
+  EXPECT_EQ(std::nullopt, failure);
 }
 
 TEST_F(FileSystemTest, ReplaceWritesExactlyTheNewBytesAndNoTemporaryFile) {

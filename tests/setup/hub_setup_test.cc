@@ -60,6 +60,18 @@ TEST_F(HubSetupTest, AddsASystemToANewList) {
   EXPECT_EQ(Line("005", "1:300/300", "Joe's Place, West", "ACRASH"), ReadHostFile("ibbshub.cfg"));
 }
 
+// An empty list would make the node a hub: on a full disk the add leaves
+// no list behind, and no empty log either (the entry goes to standard
+// error).
+TEST_F(HubSetupTest, AnAddThatFailsOnAFullDiskLeavesNoList) {
+  {
+    testing::FullDisk full;
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunMenu({"A", "005", "Joe's", "1:300/300", "H"}));
+  }
+  EXPECT_TRUE(ListHostFiles().empty()) << ::testing::PrintToString(ListHostFiles());
+  EXPECT_NE(std::string::npos, console_.Errors().find("Disk full LOC:  0\r\n"));
+}
+
 TEST_F(HubSetupTest, AddsAfterTheEntriesThereAlreadyEvenATwin) {
   WriteList({"002"});
   EXPECT_EQ(ExitStatus::kDone, RunMenu({"A", "002", "Twin", "2:5/6", "h"}));

@@ -1,8 +1,12 @@
 #include "shell/start_up.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/screen.h"
 #include "platform/run_lock.h"
@@ -129,6 +133,118 @@ TEST_F(StartUpTest, WaitsForARunInTheSameDirectoryAndThenGivesUp) {
   EXPECT_EQ(before, ListHostFiles()) << "nothing changed, not even the log";
 
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"})) << "once the other run has ended";
+}
+
+// Pauses, and at the first pause the run that holds the lock ends: another
+// run does its whole work while this one waits.
+class OtherRunDuringTheWait : public Delay {
+ public:
+  void Pause(int) override {
+    if (!other_run) return;
+    const std::function<void()> run = std::move(other_run);
+    other_run = nullptr;
+    run();
+  }
+  std::function<void()> other_run;
+};
+
+// Two runs started together: the one that waited for the lock sees what the
+// first one did, not what it saw of the directory before it waited.
+TEST_F(StartUpTest, ARunThatWaitedForTheLockSeesWhatTheOtherRunDid) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> config;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* date;
+    std::vector<std::string> messages;  // the netmail directory after both runs
+    std::string run_record;             // lstibbs.dat after both runs
+  };
+  const auto node_config = [&](const char* game_id, const char* kfs) {
+    return std::vector<std::string>{game_id, "1:2000/20", "QUOR001", "1:100/1", "AHOLD", HostPath("netmail"),
+                                    HostPath("inbound"), "Baltimore MD", kfs};
+  };
+  const std::string scores = "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Hal\",30,0,0,\"\"\r\n";
+  const Case kCases[] = {
+      {"a fresh node that works once a day does the day's work once",
+       node_config("QUOR002", "N"),
+       {{"qqibbs.lst", "\"03-01-1997\"\r\n"}, {"qqibbs.sco", scores}},
+       "03-15-1997",
+       {"2.msg"},
+       RunRecordBytes(15, 2)},
+      {"the coordinator's second run on day 4 finds the month crowned",
+       node_config("QUOR001", "Y"),
+       {{"qqibbs.lst", "\"04-01-1997\"\r\n"},
+        {"lstibbs.dat", RunRecordBytes(1, 5)},
+        {"ibbshub.cfg", "\"005\",\"1:500/5\",\"Five\",\"AHOLD\"\r\n"},
+        {"qibbshof.001", "\"Hal\",30,\"Five\",\"Denver CO\"\r\n"}},
+       "04-04-1997",
+       {"2.msg"},
+       RunRecordBytes(1, 7)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    WriteHostFile("ibbs.cfg", CrLfLines(c.config));
+    WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+    for (const auto& [name, content] : c.files) WriteHostFile(name, content);
+    MakeHostDirectory("netmail");
+    MakeHostDirectory("inbound");
+    MakeHostDirectory("ibbs");
+    clock_.date = c.date;
+
+    std::optional<RunLock> first_run = RunLock::TryAcquire(dir_);
+    ASSERT_TRUE(first_run.has_value());
+    OtherRunDuringTheWait waiting;
+    waiting.other_run = [&] {
+      first_run.reset();
+      EXPECT_EQ(ExitStatus::kDone, RunCommand({"BOTH"})) << "the first run";
+    };
+    PosixFileSystem files;
+    testing::FakeConsole screen;
+    EXPECT_EQ(ExitStatus::kDone, StartUp(Platform{files, screen, clock_, waiting, program_path_}, {"BOTH"}))
+        << screen.Screen();
+
+    std::vector<std::string> messages;
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath("netmail"))) {
+      messages.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(c.messages, messages);
+    EXPECT_EQ(c.run_record, ReadHostFile("lstibbs.dat"));
+    EXPECT_FALSE(HostFileExists("quoribbs.log"));
+  }
+}
+
+// Where a run writes beside a file and renames: the program's directory,
+// its working directory and the directory of the way to the mailer, which
+// another node's game directory may share.
+TEST_F(StartUpTest, RemovesTheTemporaryFilesAKilledRunLeftButNoneStillBeingWritten) {
+  struct Case {
+    std::string netmail_setting;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {HostPath("netmail"), "a netmail directory"},
+      {"BSO:" + HostPath("netmail"), "a binkley-style outbound"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", c.netmail_setting,
+                                         HostPath("inbound"), "Baltimore MD", "Y"}));
+    WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+    MakeHostDirectory("inbound");
+    const std::vector<std::string> left = {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"};
+    for (const std::string& name : left) WriteHostFile(name, "part of a file");
+    WriteHostFile("netmail/.quoribbs-Gh6xYz", "another node's message, still being written");
+    const int other_writer = ::open(HostPath("netmail/.quoribbs-Gh6xYz").c_str(), O_RDWR);
+    ASSERT_EQ(0, ::flock(other_writer, LOCK_EX));
+
+    EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+    ::close(other_writer);
+    EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "ibbs/", "inbound/", "lstibbs.dat", "netmail/",
+                                        "netmail/.quoribbs-Gh6xYz", "qquor.cfg"}),
+              ListHostFiles());
+  }
 }
 
 TEST(SplitDate, TakesMonthDayAndYearAsText) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,6 +119,30 @@ class TempDirTest : public ::testing::Test {
   }
 
   std::string dir_;
+};
+
+/// While it lives, every write to a file fails as on a full disk (the file
+/// size limit of the process is 0), but files can still be created: what a
+/// disk that has room for a directory entry and none for data does.
+class FullDisk {
+ public:
+  FullDisk() {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write then fails with EFBIG instead
+    ::getrlimit(RLIMIT_FSIZE, &old_limit_);
+    rlimit full = old_limit_;
+    full.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &full);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old_limit_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_limit_{};
+  void (*old_handler_)(int) = nullptr;
 };
 
 /// The error number that an operation raised through the trap, or nullopt

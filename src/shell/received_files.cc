@@ -1,0 +1,57 @@
+#include "shell/received_files.h"
+
+#include "common/common_routines.h"
+#include "shell/error_trap.h"
+
+namespace quoribbs {
+namespace {
+
+constexpr int kMostSetAside = 9999;
+
+// The name a file is kept under: its own with ".bad" after it, or ".bad2"
+// and on when an earlier one of the same name is kept already.
+std::string SetAsidePath(Globals& g, const std::string& path) {
+  for (int n = 1; n <= kMostSetAside; ++n) {
+    std::string aside = path + ".bad" + (n == 1 ? "" : IntToText(n));
+    if (!ReceivedFileExists(g, aside)) return aside;
+  }
+  g.FileAccessed = path;
+  RaiseError(error::kTooManyFiles);
+}
+
+}  // namespace
+
+bool ReceivedFileExists(Globals& g, const std::string& path) { return g.Host.Files.Occupied(path); }
+
+void SetAsideReceivedFile(Globals& g, const std::string& path, const TrapError& failure) {
+  const std::string aside = SetAsidePath(g, path);
+  g.Host.Files.Rename(path, aside);
+  ReportSetAsideFile(g, failure.number(), aside);
+  g.ReceivedFileSetAside = true;
+}
+
+std::optional<std::string> ReadReceivedBytes(Globals& g, const std::string& path) {
+  g.FileAccessed = path;
+  try {
+    return g.Host.Files.ReadDelivered(path);
+  } catch (const TrapError& failure) {
+    // Only what is no regular file is set aside; any other failure to read
+    // is the disk's or the system's, and a run again mends it.
+    if (failure.number() != error::kPathFileAccessError) throw;
+    SetAsideReceivedFile(g, path, failure);
+    return std::nullopt;
+  }
+}
+
+std::string TakeNewestReceived(Globals& g, const std::function<std::string(int)>& name_of,
+                               const std::function<bool(const std::string&)>& take) {
+  for (int n = 99; n >= 1; --n) {
+    const std::string candidate = name_of(n);
+    if (!ReceivedFileExists(g, candidate) || !take(candidate)) continue;
+    for (int older = n - 1; older >= 1; --older) DeleteIfExists(g, name_of(older));
+    return candidate;
+  }
+  return "";
+}
+
+}  // namespace quoribbs
