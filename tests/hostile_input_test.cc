@@ -146,7 +146,9 @@ class HostileInputTest : public testing::CommandTest {
       WriteHostFile("secret", *bytes);
       std::filesystem::create_symlink(HostPath("secret"), HostPath(reader.file));
     } else if (shape == Shape::kPipe) {
+#ifndef _WIN32
       ASSERT_EQ(0, ::mkfifo(HostPath(reader.file).c_str(), 0600));
+#endif
     } else if (bytes) {
       WriteHostFile(shape == Shape::kOtherCase ? OtherCase(reader.file) : reader.file, *bytes);
     }
@@ -173,6 +175,10 @@ class HostileInputTest : public testing::CommandTest {
   void Check(const Reader& reader, const std::vector<Row>& rows) {
     for (const Row& row : rows) {
       SCOPED_TRACE(reader.file + ": " + row.reason);
+#ifdef _WIN32
+      // Windows lets no test plant a link or a named pipe in a directory.
+      if (row.shape == Shape::kLink || row.shape == Shape::kPipe) continue;
+#endif
       if (row.error != 0 && reader.received) {
         Prepare(reader, std::nullopt, Shape::kFile);
         const ExitStatus expected_status = RunCommand({"BOTH"});
@@ -182,7 +188,7 @@ class HostileInputTest : public testing::CommandTest {
         EXPECT_NE(ExitStatus::kErrorTrap, expected_status);
         std::map<std::string, std::string> after = Snapshot();
         const std::string kept = reader.file + ".bad";
-        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  Kept as " + dir_ + "/" + kept +
+        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  Kept as " + HostPath(kept) +
                       "; the run went on without it.\r\n",
                   after["quoribbs.log"]);
         const auto kept_file = std::filesystem::symlink_status(HostPath(kept));

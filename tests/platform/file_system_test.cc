@@ -1,10 +1,7 @@
 #include "platform/file_system.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -211,6 +208,7 @@ TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {
 // A write that fails leaves the file as it was before the append: one the
 // append created is gone again, not left empty.
 TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
+  QUORIBBS_SKIP_WITHOUT_FULL_DISK();
   struct Case {
     const char* why;
     std::optional<std::string> before;
@@ -224,7 +222,7 @@ TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
     SCOPED_TRACE(c.why);
     ClearHostDirectory();
     if (c.before) WriteHostFile("ibbshub.cfg", *c.before);
-    PosixFileSystem files;
+    HostFileSystem files;
     files.Exists(DosName("ibbshub.cfg"));  // the listing is cached, and must stay true
     {
       testing::FullDisk full;
@@ -253,15 +251,15 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
       {"sub/.quoribbs-Ab3xYz", false, "in another directory"},
       {".quoribbs-link01", false, "a link"},
   };
-  for (const Case& c : kCases) WriteHostFile(c.name, "part of a file");
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  for (const Case& c : cases) WriteHostFile(c.name, "part of a file");
   std::filesystem::remove(HostPath(".quoribbs-link01"));
-  std::filesystem::create_symlink(HostPath("sub/.quoribbs-Ab3xYz"), HostPath(".quoribbs-link01"));
-  const int writer = ::open(HostPath(".quoribbs-held01").c_str(), O_RDWR);
-  ASSERT_EQ(0, ::flock(writer, LOCK_EX));
-
-  files_.RemoveLeftTemporaries(dir_);
-  ::close(writer);
-  for (const Case& c : kCases) {
+  if (!MakeLink(HostPath("sub/.quoribbs-Ab3xYz"), HostPath(".quoribbs-link01"))) cases.pop_back();  // no links here
+  {
+    const testing::HeldByAWriter writer(HostPath(".quoribbs-held01"));
+    files_.RemoveLeftTemporaries(dir_);
+  }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(HostPath(c.name)))) << c.name;
     EXPECT_EQ(!c.removed, files_.Exists(DosName(c.name))) << "the listing stays true";
@@ -273,7 +271,7 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
 TEST_F(FileSystemTest, AWriteInProgressIsNeverTakenForALeftover) {
   std::atomic<bool> writing = true;
   std::thread other_program([&] {
-    PosixFileSystem files;
+    HostFileSystem files;
     while (writing) {
       files.ForgetListings();
       files.RemoveLeftTemporaries(dir_);
@@ -282,7 +280,7 @@ TEST_F(FileSystemTest, AWriteInProgressIsNeverTakenForALeftover) {
   const std::string bulletin(64 * 1024, 'b');
   std::optional<int> failure;
   for (int i = 0; i < 300 && !failure; ++i) {
-    PosixFileSystem files;
+    HostFileSystem files;
     failure = TrapNumberOf([&] {
       files.Replace(DosName("quoribbs.ANS"), bulletin);
       files.CreateNew(DosName(std::to_string(i) + ".msg"), "message");

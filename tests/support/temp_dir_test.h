@@ -1,8 +1,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <csignal>
 
@@ -121,6 +128,13 @@ class TempDirTest : public ::testing::Test {
   std::string dir_;
 };
 
+#ifdef _WIN32
+/// Windows has no file size limit to make a disk look full with: a test
+/// that needs FullDisk says so first.
+#define QUORIBBS_SKIP_WITHOUT_FULL_DISK() GTEST_SKIP() << "a full disk is made with the POSIX file size limit"
+class FullDisk {};
+#else
+#define QUORIBBS_SKIP_WITHOUT_FULL_DISK() static_cast<void>(0)
 /// While it lives, every write to a file fails as on a full disk (the file
 /// size limit of the process is 0), but files can still be created: what a
 /// disk that has room for a directory entry and none for data does.
@@ -143,6 +157,35 @@ class FullDisk {
  private:
   rlimit old_limit_{};
   void (*old_handler_)(int) = nullptr;
+};
+#endif
+
+/// While it lives, the file at host_path is held the way a run of the
+/// program holds a temporary file it is still writing.
+class HeldByAWriter {
+ public:
+#ifdef _WIN32
+  explicit HeldByAWriter(const std::string& host_path)
+      : handle_(CreateFileW(std::filesystem::path(host_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr)) {
+    EXPECT_NE(INVALID_HANDLE_VALUE, handle_) << host_path;
+  }
+  ~HeldByAWriter() { CloseHandle(handle_); }
+#else
+  explicit HeldByAWriter(const std::string& host_path) : fd_(::open(host_path.c_str(), O_RDWR)) {
+    EXPECT_EQ(0, ::flock(fd_, LOCK_EX)) << host_path;
+  }
+  ~HeldByAWriter() { ::close(fd_); }
+#endif
+  HeldByAWriter(const HeldByAWriter&) = delete;
+  HeldByAWriter& operator=(const HeldByAWriter&) = delete;
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_;
+#else
+  int fd_;
+#endif
 };
 
 /// The error number that an operation raised through the trap, or nullopt

@@ -70,8 +70,16 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
   return 0;
 }
 
+// Files are written under this name beside their own, then moved to it; a
+// unique suffix of this many characters follows.
+constexpr std::string_view kTemporaryPrefix = ".quoribbs-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+
 // A name beside host that no file has yet, made and opened: the temporary
-// file's handle. Others may read it but not delete it while it is written.
+// file's handle. It stays open until the file has been moved to its name, so
+// that no clean-up takes the file for one a killed run left (see
+// RemoveLeftTemporaries); it shares deleting, so that the move can be made
+// while it is open.
 FileHandle CreateTemporaryBeside(const std::string& host, std::wstring& temporary) {
   static std::atomic<unsigned> counter{0};
   const std::string dir = SplitHostPath(host).dir;
@@ -79,10 +87,12 @@ FileHandle CreateTemporaryBeside(const std::string& host, std::wstring& temporar
     const unsigned long long seed =
         (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^ (counter++ * 0x9E3779B97F4A7C15ULL);
     std::string suffix;
-    for (unsigned long long rest = seed; suffix.size() < 6; rest /= 36) suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
-    temporary = WideHostPath(JoinHostPath(dir, ".quoribbs-" + suffix));
-    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    for (unsigned long long rest = seed; suffix.size() < kTemporarySuffixLength; rest /= 36) {
+      suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+    }
+    temporary = WideHostPath(JoinHostPath(dir, std::string(kTemporaryPrefix) + suffix));
+    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.is_open()) return file;
     const DWORD failure = GetLastError();
     if ((failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) || attempt == 100) RaiseWindowsError(failure);
@@ -114,11 +124,26 @@ bool WindowsFileSystem::Exists(std::string_view name) {
   return false;
 }
 
-std::string WindowsFileSystem::Read(std::string_view name) try {
-  const std::wstring host = WideHostPath(ResolveForUse(name));
+namespace {
+
+// Opens a file for reading without keeping anyone else from it; flags may
+// add FILE_FLAG_OPEN_REPARSE_POINT.
+FileHandle OpenForReading(const std::wstring& host, DWORD flags) {
   FileHandle file(CreateFileW(host.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | flags, nullptr));
   if (!file.is_open()) RaiseFailureOn(host, GetLastError());
+  return file;
+}
+
+// Whether an open handle is a file on a disk itself: no directory, no link
+// or junction, no device.
+bool IsPlainFile(const FileHandle& file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info)) return false;
+  return (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+std::string ReadAll(const FileHandle& file) {
   std::string content;
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(static_cast<std::size_t>(size.QuadPart));
@@ -132,6 +157,39 @@ std::string WindowsFileSystem::Read(std::string_view name) try {
     content.append(buffer.data(), got);
   }
   return content;
+}
+
+}  // namespace
+
+std::string WindowsFileSystem::Read(std::string_view name) try {
+  return ReadAll(OpenForReading(WideHostPath(ResolveForUse(name)), 0));
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+bool WindowsFileSystem::Occupied(std::string_view name) {
+  if (name.empty() || name.size() >= 32768 || name.find('\0') != std::string_view::npos) return false;
+  for (const DosNameResolver::Match& match : resolver_.Matches(name)) {
+    if (match.kind == EntryKind::kFile) return true;
+    if (match.kind != EntryKind::kUnknown) continue;
+    // A link or junction counts whatever it leads to, also nothing.
+    const std::optional<std::wstring> wide = WideText(match.host_path);
+    const DWORD attributes = wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string WindowsFileSystem::ReadDelivered(std::string_view name) try {
+  // The link itself is opened, never what it leads to, and a reserved
+  // device name (CON, COM1, NUL) is no disk file.
+  const FileHandle file = OpenForReading(WideHostPath(ResolveForUse(name)), FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!IsPlainFile(file)) RaiseError(error::kPathFileAccessError);
+  return ReadAll(file);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -140,19 +198,30 @@ std::string WindowsFileSystem::Read(std::string_view name) try {
 void WindowsFileSystem::Append(std::string_view name, std::string_view bytes) try {
   const std::string host = ResolveForUse(name);
   const std::wstring wide = WideHostPath(host);
-  FileHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
+  FileHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.is_open()) RaiseFailureOn(wide, GetLastError());
+  // Whether this append makes the file: a file that a failed first write
+  // leaves empty is not nothing (an empty downlink list makes a hub).
+  const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
   resolver_.NoteCreated(host, EntryKind::kFile);
 
+  // A failure leaves the file as it was: gone if this append made it,
+  // otherwise cut back to the end it had, so that no half record stays
+  // behind. Should the cut fail too, the first failure is the one to report.
   LARGE_INTEGER end{};
-  if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &end, FILE_END)) RaiseWindowsError(GetLastError());
-  if (const DWORD failure = WriteAll(file.get(), bytes); failure != 0) {
-    // Leave no half record behind: the file keeps the end it had.
-    if (SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) SetEndOfFile(file.get());
-    RaiseWindowsError(failure);
+  DWORD failure = SetFilePointerEx(file.get(), LARGE_INTEGER{}, &end, FILE_END) ? 0 : GetLastError();
+  if (failure == 0) failure = WriteAll(file.get(), bytes);
+  if (failure != 0 && created) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
+    file.Close();
+    resolver_.NoteRemoved(host);
+  } else if (failure != 0 && SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) {
+    SetEndOfFile(file.get());
   }
-  if (const DWORD failure = file.Close(); failure != 0) RaiseWindowsError(failure);
+  if (failure == 0) failure = file.Close();
+  if (failure != 0) RaiseWindowsError(failure);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -164,17 +233,17 @@ void WindowsFileSystem::WriteAndMove(const std::string& host, std::string_view b
   FileHandle file = CreateTemporaryBeside(host, temporary);
   DWORD failure = WriteAll(file.get(), bytes);
   if (failure == 0 && !FlushFileBuffers(file.get())) failure = GetLastError();
-  if (failure == 0) failure = file.Close();
   // The move is one step on one volume; write-through returns only once it
   // is on the disk. Without the replace flag it fails on any existing name.
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (failure == 0 && !MoveFileExW(temporary.c_str(), wide.c_str(), flags)) failure = GetLastError();
+  if (failure == 0) failure = file.Close();
   if (failure == 0) {
     resolver_.NoteCreated(host, EntryKind::kFile);
     return;
   }
+  DeleteFileW(temporary.c_str());  // before the handle closes: no one else may have the name meanwhile
   if (file.is_open()) file.Close();
-  DeleteFileW(temporary.c_str());
   if (!replace && (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS)) {
     resolver_.NoteCreated(host, EntryKind::kUnknown);  // someone else's, and now known to exist
     RaiseError(error::kFileAlreadyExists);
@@ -238,6 +307,26 @@ void WindowsFileSystem::MakeDirectory(std::string_view name) try {
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
+}
+
+void WindowsFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
+  if (dir_name.find('\0') != std::string_view::npos) return;
+  std::string pattern(dir_name);
+  if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
+  pattern += std::string(kTemporaryPrefix) + std::string(kTemporarySuffixLength, '?');
+  for (const DosNameResolver::Match& match : resolver_.Matches(pattern)) {
+    const std::optional<std::wstring> wide = WideText(match.host_path);
+    if (!wide) continue;
+    // Opened for no one else: while its writer holds it, that fails. A link
+    // or anything but a plain file under such a name is not ours to remove.
+    FileHandle file(CreateFileW(wide->c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.is_open() || !IsPlainFile(file)) continue;
+    FILE_DISPOSITION_INFO remove{TRUE};
+    if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove) && file.Close() == 0) {
+      resolver_.NoteRemoved(match.host_path);
+    }
+  }
 }
 
 std::string WindowsFileSystem::HostPath(std::string_view name) {

@@ -16,6 +16,9 @@ class WindowsFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  bool Occupied(std::string_view name) override;
+  /// Opens the link or junction itself, and refuses it.
+  std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;
@@ -23,6 +26,11 @@ class WindowsFileSystem : public FileSystem {
   void Rename(std::string_view from, std::string_view to) override;
   void MakeDirectory(std::string_view name) override;
   std::string HostPath(std::string_view name) override;
+  void ForgetListings() override { resolver_.Forget(); }
+  /// A writer holds its temporary file open from its creation until it has
+  /// been moved to its name; what can be opened for no one else at once has
+  /// no writer any more.
+  void RemoveLeftTemporaries(std::string_view dir_name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 
