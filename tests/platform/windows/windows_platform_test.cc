@@ -112,6 +112,18 @@ TEST_F(WindowsFileSystemTest, AFileHeldWithoutSharingFailsWithPermissionDenied) 
   EXPECT_EQ((std::vector<std::string>{"quoribbs.ANS"}), ListHostFiles()) << "no temporary file is left";
 }
 
+TEST_F(WindowsFileSystemTest, ReadsOnlyAPlainFileAsADeliveredOne) {
+  WriteHostFile("inbound/QQ7002.DAT", "scores");
+  MakeHostDirectory("inbound/QHOF002.DAT");
+  HostFileSystem files;
+  EXPECT_EQ("scores", files.ReadDelivered(DosName("inbound\\qq7002.dat")));
+  EXPECT_EQ(75, TrapNumberOf([&] { files.ReadDelivered(DosName("inbound\\QHOF002.DAT")); })) << "a directory";
+  EXPECT_EQ(75, TrapNumberOf([&] { files.ReadDelivered(DosName("inbound\\NUL")); })) << "a device's reserved name";
+  EXPECT_TRUE(files.Occupied(DosName("inbound\\QQ7002.dat")));
+  EXPECT_FALSE(files.Occupied(DosName("inbound\\QHOF002.DAT"))) << "a directory takes no delivery";
+  EXPECT_FALSE(files.Occupied(DosName("inbound\\QQ8002.DAT")));
+}
+
 TEST_F(WindowsFileSystemTest, WritesBytesAsTheyAreWithoutTextMode) {
   HostFileSystem files;
   const std::string bytes = "line\nand\r\nend\x1a";
