@@ -132,7 +132,10 @@ class TempDirTest : public ::testing::Test {
 /// Windows has no file size limit to make a disk look full with: a test
 /// that needs FullDisk says so first.
 #define QUORIBBS_SKIP_WITHOUT_FULL_DISK() GTEST_SKIP() << "a full disk is made with the POSIX file size limit"
-class FullDisk {};
+class FullDisk {
+ public:
+  ~FullDisk() {}  // never made: the test skipped before
+};
 #else
 #define QUORIBBS_SKIP_WITHOUT_FULL_DISK() static_cast<void>(0)
 /// While it lives, every write to a file fails as on a full disk (the file

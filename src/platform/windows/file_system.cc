@@ -237,9 +237,9 @@ void WindowsFileSystem::WriteAndMove(const std::string& host, std::string_view b
   // is on the disk. Without the replace flag it fails on any existing name.
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (failure == 0 && !MoveFileExW(temporary.c_str(), wide.c_str(), flags)) failure = GetLastError();
-  if (failure == 0) failure = file.Close();
   if (failure == 0) {
     resolver_.NoteCreated(host, EntryKind::kFile);
+    if (const DWORD closed = file.Close(); closed != 0) RaiseWindowsError(closed);
     return;
   }
   DeleteFileW(temporary.c_str());  // before the handle closes: no one else may have the name meanwhile
