@@ -45,7 +45,13 @@ std::map<HANDLE, std::wstring> held;
 std::optional<RunLock> RunLock::TryAcquire(const std::string& host_dir) {
   const std::wstring name = MutexNameOf(host_dir);
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (mutex == nullptr) return RunLock(-1);
+  if (mutex == nullptr) {
+    // Denied: another user's run (the scheduler's, say) has it, for a
+    // mutex lives only while a process holds it open. Anything else: the
+    // run's own file operations report what is wrong.
+    if (GetLastError() == ERROR_ACCESS_DENIED) return std::nullopt;
+    return RunLock(-1);
+  }
   const DWORD waited = WaitForSingleObject(mutex, 0);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     bool ours_already = false;
