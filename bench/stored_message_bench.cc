@@ -1,13 +1,22 @@
 // What handing a file to the mailer costs when the netmail directory already
 // holds 9,000 messages (2.MSG to 9001.MSG, say after the mailer was down for
-// a while): every message searches past all of them for the lowest free
-// number, then creates its file, synced to the disk, without overwriting.
+// a while): the run's first message searches past all of them for the
+// lowest free number, the next ones go on from there; each creates its
+// file, synced to the disk, without overwriting.
+//
+// BM_TwoHundredMessagesIntoAFullDirectory is the row with a goal: one run
+// sends 200 messages into the full directory and, in the same iteration,
+// 200 into an empty one; ratio is the minimum of the first over the minimum
+// of the second (goal: 1.1 at most).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,11 +39,11 @@ constexpr int kMessagesPerIteration = 50;
 
 class NetmailDirectory {
  public:
-  NetmailDirectory() {
+  explicit NetmailDirectory(int waiting = kWaitingMessages) : waiting_(waiting) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quoribbs-bench-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     std::filesystem::create_directory(dir_ + "/NETMAIL");
-    for (int n = 2; n < 2 + kWaitingMessages; ++n) std::ofstream(dir_ + "/NETMAIL/" + std::to_string(n) + ".MSG") << "x";
+    for (int n = 2; n < 2 + waiting; ++n) std::ofstream(dir_ + "/NETMAIL/" + std::to_string(n) + ".MSG") << "x";
     std::ofstream(dir_ + "/QQ7002.DAT") << "scores";
   }
   ~NetmailDirectory() { std::filesystem::remove_all(dir_); }
@@ -43,28 +52,36 @@ class NetmailDirectory {
 
   // Removes what an iteration wrote, so that every iteration starts with the
   // same 9,000 messages; false unless there were exactly kMessagesPerIteration.
-  bool RemoveWritten() const {
+  bool RemoveWritten(int messages = kMessagesPerIteration) const {
     int removed = 0;
-    for (int n = 2 + kWaitingMessages; n < 2 + kWaitingMessages + kMessagesPerIteration + 1; ++n) {
+    for (int n = 2 + waiting_; n < 2 + waiting_ + messages + 1; ++n) {
       removed += std::filesystem::remove(dir_ + "/NETMAIL/" + std::to_string(n) + ".msg") ? 1 : 0;
     }
-    return removed == kMessagesPerIteration;
+    return removed == messages;
   }
 
  private:
+  int waiting_;
   std::string dir_;
 };
 
 using quoribbs::bench::Host;
 
+// One run of the program, as far as its messages go.
+struct Run {
+  Run(quoribbs::HostFileSystem& files, Host& host, const NetmailDirectory& netmail)
+      : platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"}, g(platform) {
+    g.ProgramDir = netmail.dir() + "/";
+    g.NetmailDir = netmail.dir() + "\\netmail";
+    g.NodeZone = 1, g.NodeNet = 2000, g.NodeNode = 20;
+  }
+  quoribbs::Platform platform;
+  quoribbs::Globals g;
+};
+
 // One message, as the OUTBOUND mail to the hub sends it.
-void SendOne(quoribbs::HostFileSystem& files, Host& host, const NetmailDirectory& netmail) {
-  const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"};
-  quoribbs::Globals g(platform);
-  g.ProgramDir = netmail.dir() + "/";
-  g.NetmailDir = netmail.dir() + "\\netmail";
-  g.NodeZone = 1, g.NodeNet = 2000, g.NodeNode = 20;
-  quoribbs::SendFileAttach(g, "Quorquest IBBS", netmail.dir() + "\\qq7002.dat", 1, 100, 1, "AHOLD");
+void SendOne(Run& run, const NetmailDirectory& netmail) {
+  quoribbs::SendFileAttach(run.g, "Quorquest IBBS", netmail.dir() + "\\qq7002.dat", 1, 100, 1, "AHOLD");
 }
 
 void FinishIteration(benchmark::State& state, const NetmailDirectory& netmail) {
@@ -79,9 +96,10 @@ void BM_SendFileAttachInOneRun(benchmark::State& state) {
   NetmailDirectory netmail;
   Host host;
   for (auto _ : state) {
-    quoribbs::HostFileSystem files;  // one run
+    quoribbs::HostFileSystem files;
+    Run run(files, host, netmail);
     try {
-      for (int i = 0; i < kMessagesPerIteration; ++i) SendOne(files, host, netmail);
+      for (int i = 0; i < kMessagesPerIteration; ++i) SendOne(run, netmail);
     } catch (const quoribbs::TrapError& trap) {
       state.SkipWithError(("error trap " + std::to_string(trap.number())).c_str());
       break;
@@ -101,7 +119,8 @@ void BM_SendFileAttachEachInANewRun(benchmark::State& state) {
     try {
       for (int i = 0; i < kMessagesPerIteration; ++i) {
         quoribbs::HostFileSystem files;  // a new run, with an empty cache
-        SendOne(files, host, netmail);
+        Run run(files, host, netmail);
+        SendOne(run, netmail);
       }
     } catch (const quoribbs::TrapError& trap) {
       state.SkipWithError(("error trap " + std::to_string(trap.number())).c_str());
@@ -126,5 +145,40 @@ void BM_FindFreeMessagePathInOneRun(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(quoribbs::FindFreeMessagePath(g));
 }
 BENCHMARK(BM_FindFreeMessagePathInOneRun)->Unit(benchmark::kMillisecond);
+
+// 200 messages in one run, into the full directory and into an empty one.
+void BM_TwoHundredMessagesIntoAFullDirectory(benchmark::State& state) {
+  constexpr int kMessages = 200;
+  NetmailDirectory full;
+  NetmailDirectory empty(0);
+  Host host;
+  const auto send = [&](const NetmailDirectory& netmail) {
+    quoribbs::HostFileSystem files;
+    Run run(files, host, netmail);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMessages; ++i) SendOne(run, netmail);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double best_full = std::numeric_limits<double>::max(), best_empty = best_full;
+  for (auto _ : state) {
+    try {
+      const double seconds_full = send(full);
+      const double seconds_empty = send(empty);
+      state.SetIterationTime(seconds_full);
+      best_full = std::min(best_full, seconds_full);
+      best_empty = std::min(best_empty, seconds_empty);
+    } catch (const quoribbs::TrapError& trap) {
+      state.SkipWithError(("error trap " + std::to_string(trap.number())).c_str());
+      break;
+    }
+    if (!full.RemoveWritten(kMessages) || !empty.RemoveWritten(kMessages)) {
+      state.SkipWithError("the messages did not get the numbers expected");
+      break;
+    }
+  }
+  state.counters["empty_directory_ms"] = best_empty * 1000;
+  state.counters["ratio"] = best_full / best_empty;
+}
+BENCHMARK(BM_TwoHundredMessagesIntoAFullDirectory)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

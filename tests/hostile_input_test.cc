@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "shell/error_trap.h"
 #include "support/command_test.h"
 
@@ -33,6 +35,7 @@ enum class Shape {
   kDirectory,      // a directory where the file should be
   kLink,           // a symbolic link to a good file of that kind elsewhere
   kPipe,           // a named pipe
+  kHuge,           // a file beyond the largest the program reads (sparse)
 };
 
 struct Reader {
@@ -149,6 +152,9 @@ class HostileInputTest : public testing::CommandTest {
 #ifndef _WIN32
       ASSERT_EQ(0, ::mkfifo(HostPath(reader.file).c_str(), 0600));
 #endif
+    } else if (shape == Shape::kHuge) {
+      WriteHostFile(reader.file, "");
+      std::filesystem::resize_file(HostPath(reader.file), FileSystem::kLargestFile + 1);
     } else if (bytes) {
       WriteHostFile(shape == Shape::kOtherCase ? OtherCase(reader.file) : reader.file, *bytes);
     }
@@ -161,7 +167,10 @@ class HostileInputTest : public testing::CommandTest {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = entry.path().lexically_relative(dir_).generic_string();
-      files[Lower(name)] = ReadHostFile(name);
+      // A huge file is told by its size: nobody writes into it.
+      files[Lower(name)] = entry.file_size() > FileSystem::kLargestFile
+                               ? "size " + std::to_string(entry.file_size())
+                               : ReadHostFile(name);
     }
     return files;
   }
@@ -386,6 +395,7 @@ TEST_F(HostileInputTest, DownlinkScoreFile) {
       {"a link is never followed", good, {}, 75, 17, Shape::kLink},
       {"nor is a pipe opened", "", {}, 75, 17, Shape::kPipe},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+      {"beyond the largest file: refused unread", "", {}, 7, 17, Shape::kHuge},
   };
   Check(reader, rows);
 }
@@ -434,6 +444,7 @@ TEST_F(HostileInputTest, LeagueScoreFile) {
       {"a link is never followed", good, {}, 75, 52, Shape::kLink},
       {"nor is a pipe opened", "", {}, 75, 52, Shape::kPipe},
       {"a directory: nothing received", "", {}, 0, 0, Shape::kDirectory},
+      {"beyond the largest file: refused unread", "", {}, 7, 52, Shape::kHuge},
   };
   Check(reader, rows);
 }

@@ -86,12 +86,17 @@ Int TextToInt(std::string_view text) {
 }  // namespace
 
 ScannedField ScanField(std::string_view text, std::size_t& pos) {
-  ScannedField field;
+  const ScannedFieldView field = ScanFieldView(text, pos);
+  return ScannedField{std::string(field.value), field.clean};
+}
+
+ScannedFieldView ScanFieldView(std::string_view text, std::size_t& pos) {
+  ScannedFieldView field;
   SkipBlanksAndTabs(text, pos);
   if (pos < text.size() && text[pos] == '"') {
     const std::size_t start = ++pos;
     while (pos < text.size() && text[pos] != '"' && !IsLineEnd(text[pos])) ++pos;
-    field.value.assign(text.substr(start, pos - start));
+    field.value = text.substr(start, pos - start);
     if (pos < text.size() && text[pos] == '"') ++pos;
     SkipBlanksAndTabs(text, pos);
     if (pos < text.size() && !IsLineEnd(text[pos])) {
@@ -107,7 +112,7 @@ ScannedField ScanField(std::string_view text, std::size_t& pos) {
   pos = FindFieldEnd(text, pos);
   std::size_t end = pos;
   while (end > start && text[end - 1] == ' ') --end;
-  field.value.assign(text.substr(start, end - start));
+  field.value = text.substr(start, end - start);
   if (pos < text.size() && text[pos] == ',') field.clean = false;
   SkipSeparator(text, pos);
   return field;
@@ -118,13 +123,15 @@ FieldReader::FieldReader(std::string text) : text_(std::move(text)) {
   if (end_of_file != std::string::npos) text_.resize(end_of_file);
 }
 
-std::string FieldReader::ReadText() {
+std::string FieldReader::ReadText() { return std::string(ReadView()); }
+
+std::string_view FieldReader::ReadView() {
   if (AtEnd()) RaiseError(error::kInputPastEndOfFile);
-  return ScanField(text_, pos_).value;
+  return ScanFieldView(text_, pos_).value;
 }
 
-std::int16_t FieldReader::ReadInt16() { return TextToInt16(ReadText()); }
-std::int32_t FieldReader::ReadInt32() { return TextToInt32(ReadText()); }
+std::int16_t FieldReader::ReadInt16() { return TextToInt16(ReadView()); }
+std::int32_t FieldReader::ReadInt32() { return TextToInt32(ReadView()); }
 
 std::int16_t TextToInt16(std::string_view text) { return TextToInt<std::int16_t>(text); }
 std::int32_t TextToInt32(std::string_view text) { return TextToInt<std::int32_t>(text); }

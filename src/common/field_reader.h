@@ -23,6 +23,12 @@ struct ScannedField {
 /// Scans the field that begins at pos and moves pos past it and past the
 /// comma or line end (CR LF, LF or a lone CR) that ends it.
 ScannedField ScanField(std::string_view text, std::size_t& pos);
+/// ScanField, with the value left in the text.
+struct ScannedFieldView {
+  std::string_view value;
+  bool clean = true;
+};
+ScannedFieldView ScanFieldView(std::string_view text, std::size_t& pos);
 
 /// Reads a text file field by field. A Ctrl-Z byte ends the file, as it does
 /// for the DOS programs that write many of these files.
@@ -34,6 +40,14 @@ class FieldReader {
   bool AtEnd() const { return pos_ >= text_.size(); }
   /// The next field; raises error 62, "Input past end of file", at the end.
   std::string ReadText();
+  /// ReadText, with the field left in the reader's text: valid while the
+  /// reader lives.
+  std::string_view ReadView();
+  /// The text read (up to any Ctrl-Z), and where the next field begins.
+  std::string_view text() const { return text_; }
+  std::size_t position() const { return pos_; }
+  /// Goes back (or on) to a position that position() gave.
+  void Seek(std::size_t pos) { pos_ = pos; }
   /// The next field as a number (see TextToInt16 and TextToInt32).
   std::int16_t ReadInt16();
   std::int32_t ReadInt32();

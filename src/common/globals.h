@@ -72,6 +72,12 @@ struct Globals {
   std::string HofSourceFile;
   std::string ScoreSourceFile;
 
+  // Where the search for a free message number starts: every number below
+  // it was taken when this run last handed a message to the mailer, and the
+  // run deletes no message, so each message costs a test or two however
+  // many wait in the netmail directory.
+  int NextMessageNumber = 2;
+
   // Column of the cursor on the screen, 1 at the left edge; kept by the
   // screen routines for output that lines up in columns.
   int ScreenColumn = 1;

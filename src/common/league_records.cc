@@ -24,7 +24,14 @@ HofRecord ReadHofRecord(FieldReader& file) {
 }
 
 std::string LeagueScoreLine(const LeagueScoreRecord& record) {
-  return QuotedRecordLine({record.PlayerName, record.Score, record.BbsName, record.Location});
+  std::string line;
+  AppendLeagueScoreLine(line, record.PlayerName, record.Score, record.BbsName, record.Location);
+  return line;
+}
+
+void AppendLeagueScoreLine(std::string& text, std::string_view player_name, std::int32_t score,
+                           std::string_view bbs_name, std::string_view location) {
+  AppendQuotedRecordLine(text, {player_name, score, bbs_name, location});
 }
 
 std::string HofLine(const HofRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/field_reader.h"
 
@@ -31,6 +32,9 @@ HofRecord ReadHofRecord(FieldReader& file);
 
 /// The records as quoted record lines.
 std::string LeagueScoreLine(const LeagueScoreRecord& record);
+/// LeagueScoreLine of a record's fields, added to the end of `text`.
+void AppendLeagueScoreLine(std::string& text, std::string_view player_name, std::int32_t score,
+                           std::string_view bbs_name, std::string_view location);
 std::string HofLine(const HofRecord& record);
 
 }  // namespace quoribbs

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quoribbs {
 
@@ -16,6 +17,21 @@ using RecordField = std::variant<std::string_view, std::int32_t>;
 /// negative; one comma between fields; CR LF at the end. FieldReader reads it
 /// back field for field, so a text may hold commas but no double quote.
 std::string QuotedRecordLine(std::initializer_list<RecordField> fields);
+/// QuotedRecordLine, added to the end of `text`.
+void AppendQuotedRecordLine(std::string& text, std::initializer_list<RecordField> fields);
+
+/// A large text made in pieces of about a megabyte, so that it is never
+/// copied as it grows nor held with room to spare; FileSystem's
+/// ReplaceJoined writes it.
+class PiecedText {
+ public:
+  /// The piece to add the next bytes to.
+  std::string& End();
+  std::vector<std::string_view> Pieces() const;
+
+ private:
+  std::vector<std::string> pieces_;
+};
 
 /// A plain text line: the text and CR LF.
 std::string TextLine(std::string_view text);

@@ -7,6 +7,7 @@
 #include "common/common_routines.h"
 #include "common/field_reader.h"
 #include "common/league_records.h"
+#include "common/record_line.h"
 #include "common/screen.h"
 #include "shell/received_files.h"
 
@@ -78,9 +79,9 @@ std::string RuleLine() { return Colour("31") + std::string(77, '-') + "\r\n"; }
 // received file that had to be set aside. The source is read with the trap
 // pointed at it, then write_location stands for everything after, as both
 // bulletins report their failures.
-std::optional<std::string> BulletinOf(Globals& g, const std::string& path, BulletinSource source,
-                                      std::int16_t read_location, std::int16_t write_location,
-                                      const std::function<std::string(FieldReader&)>& rows) {
+std::optional<PiecedText> BulletinOf(Globals& g, const std::string& path, BulletinSource source,
+                                     std::int16_t read_location, std::int16_t write_location,
+                                     const std::function<PiecedText(FieldReader&)>& rows) {
   g.LocationCode = read_location;
   if (source == BulletinSource::kReceived) return ReadReceivedFile(g, path, write_location, rows);
   g.FileAccessed = path;
@@ -109,16 +110,18 @@ std::string ShownText(std::string_view text) {
 
 bool BuildScoreBulletin(Globals& g, const std::string& league_file, BulletinSource source) {
   ShowProgressLine(g, "Updating Quorquest InterBBS Scores.......");
-  const std::optional<std::string> bulletin = BulletinOf(g, league_file, source, 52, 53, [&](FieldReader& league) {
+  const std::optional<PiecedText> bulletin = BulletinOf(g, league_file, source, 52, 53, [&](FieldReader& league) {
     const std::string time_text = BulletinTimeText(g.Host.Time.TimeText());
-    std::string text = FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") +
-                       std::string(19, ' ') + "As Processed " + g.Host.Time.DateText() + " at " + time_text + "\r\n" +
-                       RuleLine();
+    // In pieces: a league of a million players makes a bulletin of a
+    // hundred megabytes.
+    PiecedText text;
+    text.End() += FirstHeadingLine(26, "INTER-BBS CURRENT SCORES") + " \r\n" + Colour("31") + std::string(19, ' ') +
+                  "As Processed " + g.Host.Time.DateText() + " at " + time_text + "\r\n" + RuleLine();
     int number = 1;
     while (!league.AtEnd()) {
       const LeagueScoreRecord record = ReadLeagueScoreRecord(league);
       if (record.Score == 0) continue;
-      text += BulletinRow(g, kScoreRows, LeftInWideningField(IntToText(number++), kRowNumberWidth),
+      text.End() += BulletinRow(g, kScoreRows, LeftInWideningField(IntToText(number++), kRowNumberWidth),
                           record.PlayerName, record.Score, record.BbsName, record.Location);
     }
     return text;
@@ -126,25 +129,26 @@ bool BuildScoreBulletin(Globals& g, const std::string& league_file, BulletinSour
   if (!bulletin) return false;
   // Made beside the old bulletin and renamed over it: the game never shows a
   // half-written one, and a failure leaves the old one.
-  g.Host.Files.Replace(g.ScoreBulletinPath, *bulletin);
+  g.Host.Files.ReplaceJoined(g.ScoreBulletinPath, bulletin->Pieces());
   return true;
 }
 
 bool BuildHofBulletin(Globals& g, const std::string& hof_file, BulletinSource source) {
   ShowProgressLine(g, "Updating Hall of Fame Bulletin..............");
-  const std::optional<std::string> bulletin = BulletinOf(g, hof_file, source, 46, 47, [&](FieldReader& hall_of_fame) {
-    std::string text = FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
-                       "Quorquest HALL of FAME\r\n" + RuleLine();
+  const std::optional<PiecedText> bulletin = BulletinOf(g, hof_file, source, 46, 47, [&](FieldReader& hall_of_fame) {
+    PiecedText text;
+    text.End() += FirstHeadingLine(30, "INTER-BBS SCORES") + " \r\n" + Colour("33") + std::string(27, ' ') +
+                  "Quorquest HALL of FAME\r\n" + RuleLine();
     while (!hall_of_fame.AtEnd()) {
       const HofRecord record = ReadHofRecord(hall_of_fame);
       if (record.Score == 0) continue;
-      text += BulletinRow(g, kHofRows, ForeignField(record.PeriodLabel, kPeriodWidth), record.PlayerName,
+      text.End() += BulletinRow(g, kHofRows, ForeignField(record.PeriodLabel, kPeriodWidth), record.PlayerName,
                           record.Score, record.BbsName, record.Location);
     }
     return text;
   });
   if (!bulletin) return false;
-  g.Host.Files.Replace(g.HofBulletinPath, *bulletin);
+  g.Host.Files.ReplaceJoined(g.HofBulletinPath, bulletin->Pieces());
   return true;
 }
 

@@ -25,7 +25,11 @@ std::string ReceivedFile(const Globals& g, const std::string& name) { return g.I
 // copy holds exactly one quoted record line per record read.
 template <typename Record>
 std::string RecordsText(FieldReader& file, Record (*read)(FieldReader&), std::string (*line)(const Record&)) {
+  // Room for a text as long as the file, as it nearly always is, so that
+  // it is not copied while it grows.
+  const std::size_t size = file.text().size() - file.position();
   std::string text;
+  text.reserve(size + size / 16);
   while (!file.AtEnd()) text += line(read(file));
   return text;
 }
@@ -100,14 +104,27 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
 
 }  // namespace
 
-std::string HofRecordsText(Globals& g, const std::string& path) {
-  FieldReader file(g.Host.Files.Read(path));
-  return HofRecordsOf(file);
+namespace {
+
+std::string OwnRecordsText(Globals& g, const std::string& path, std::string (*records_of)(FieldReader&),
+                           bool* same_as_file) {
+  std::string bytes = g.Host.Files.Read(path);
+  const std::size_t size = bytes.size();
+  FieldReader file(std::move(bytes));
+  std::string text = records_of(file);
+  // The reader's text ends at a Ctrl-Z; the file may go on.
+  if (same_as_file != nullptr) *same_as_file = file.text().size() == size && text == file.text();
+  return text;
 }
 
-std::string ScoreRecordsText(Globals& g, const std::string& path) {
-  FieldReader file(g.Host.Files.Read(path));
-  return ScoreRecordsOf(file);
+}  // namespace
+
+std::string HofRecordsText(Globals& g, const std::string& path, bool* same_as_file) {
+  return OwnRecordsText(g, path, HofRecordsOf, same_as_file);
+}
+
+std::string ScoreRecordsText(Globals& g, const std::string& path, bool* same_as_file) {
+  return OwnRecordsText(g, path, ScoreRecordsOf, same_as_file);
 }
 
 void ShowInboundComplete(Globals& g) {

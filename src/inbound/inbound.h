@@ -10,9 +10,10 @@ namespace quoribbs {
 void RunInbound(Globals& g);
 
 /// Every record of one of the node's own files, each as one quoted record
-/// line.
-std::string HofRecordsText(Globals& g, const std::string& path);
-std::string ScoreRecordsText(Globals& g, const std::string& path);
+/// line. When `same_as_file` is given, it tells whether that text is byte
+/// for byte the file's own.
+std::string HofRecordsText(Globals& g, const std::string& path, bool* same_as_file = nullptr);
+std::string ScoreRecordsText(Globals& g, const std::string& path, bool* same_as_file = nullptr);
 
 /// The completion line of INBOUND.
 void ShowInboundComplete(Globals& g);

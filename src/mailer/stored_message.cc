@@ -1,5 +1,6 @@
 #include "mailer/stored_message.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -162,7 +163,7 @@ void SendByStoredMessage(Globals& g, std::string_view label, const std::string& 
   message.DestNet = dest_net;
   message.DestNode = dest_node;
   message.Flavour = flavour;
-  for (int first = kFirstMessageNumber;;) {
+  for (int first = std::max(g.NextMessageNumber, kFirstMessageNumber);;) {
     const int number = FreeMessageNumber(g, first);
     if (number == 0) {
       g.FileAccessed = g.NetmailDir;
@@ -170,6 +171,7 @@ void SendByStoredMessage(Globals& g, std::string_view label, const std::string& 
     }
     try {
       WriteStoredMessage(g, message, MessagePath(g, number));
+      g.NextMessageNumber = number + 1;
       return;
     } catch (const TrapError& failure) {
       if (failure.number() != error::kFileAlreadyExists) throw;

@@ -1,12 +1,15 @@
 #include "outbound/coordinator.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
+#include "common/field_reader.h"
+#include "common/league_records.h"
 #include "common/network_address.h"
 #include "common/screen.h"
 #include "mailer/file_attach.h"
+#include "platform/trap_error.h"
 
 namespace quoribbs {
 namespace {
@@ -21,11 +24,12 @@ struct Distribution {
   std::string_view label;  // the messages' from and to names
 };
 
-// One copy and one message per downlink entry, in list order. The copy is
-// made from the source's content held in memory, so no read of the source
-// can fail; each copy is made anew and whole, never appended to a leftover
-// of the same name (the downlink would see the league twice).
-void SendToDownlinks(Globals& g, const Distribution& what, const std::string& content) {
+// One copy and one message per downlink entry, in list order. Each copy is
+// made anew and whole, never appended to a leftover of the same name (the
+// downlink would see the league twice); where the file system allows it is
+// another link to the file just written, so a copy costs the same for a
+// league of ten players as for one of a million.
+void SendToDownlinks(Globals& g, const Distribution& what) {
   if (!FileExists(g, g.HubConfigPath)) return;
   g.LocationCode = what.list_location;
   g.FileAccessed = g.HubConfigPath;
@@ -35,62 +39,91 @@ void SendToDownlinks(Globals& g, const Distribution& what, const std::string& co
     const std::string copy = what.copy_path(g, entry.NodeCode);
     g.LocationCode = what.copy_location;
     g.FileAccessed = what.source;
-    g.Host.Files.Replace(copy, content);
+    g.Host.Files.ReplaceWithCopyOf(copy, what.source);
     SendFileAttach(g, what.label, copy, address.Zone, address.Net, address.Node, entry.Flavour);
   }
 }
 
 }  // namespace
 
+std::string_view ScoreTable::Line(const Entry& entry) const {
+  const std::string_view text = entry.InRewritten ? std::string_view(Rewritten) : File.text();
+  return text.substr(entry.Start, entry.Length);
+}
+
+ScoreTable ParseScoreTable(std::string text) {
+  // Offsets are kept in 32 bits: 16 bytes less for every record.
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) RaiseError(error::kOutOfMemory);
+  ScoreTable table{FieldReader(std::move(text)), {}, {}};
+  FieldReader& file = table.File;
+  file.ReadView();  // the two play-setting lines
+  file.ReadView();
+  std::string line;
+  while (!file.AtEnd()) {
+    const std::size_t start = file.position();
+    const std::string_view player_name = file.ReadView();
+    const std::int32_t score = TextToInt32(file.ReadView());
+    const std::string_view bbs_name = file.ReadView();
+    const std::string_view location = file.ReadView();
+    if (score <= 0) continue;
+    line.clear();
+    AppendLeagueScoreLine(line, player_name, score, bbs_name, location);
+    const std::string_view bytes = file.text().substr(start, file.position() - start);
+    const auto length = static_cast<std::uint32_t>(line.size());
+    if (bytes == line) {
+      table.Entries.push_back({score, static_cast<std::uint32_t>(start), length, false});
+    } else {
+      if (table.Rewritten.size() + line.size() > std::numeric_limits<std::uint32_t>::max()) {
+        RaiseError(error::kOutOfMemory);
+      }
+      table.Entries.push_back({score, static_cast<std::uint32_t>(table.Rewritten.size()), length, true});
+      table.Rewritten += line;
+    }
+  }
+  return table;
+}
+
 ScoreTable LoadScoreTable(Globals& g) {
   g.LocationCode = 26;
   g.FileAccessed = g.OutboundScorePath;
-  FieldReader file(g.Host.Files.Read(g.OutboundScorePath));
-  file.ReadText();  // the two play-setting lines
-  file.ReadText();
-  ScoreTable table;
-  while (!file.AtEnd()) table.push_back(ReadLeagueScoreRecord(file));
+  ScoreTable table = ParseScoreTable(g.Host.Files.Read(g.OutboundScorePath));
   // Counted and loaded in one pass: what could fail has failed by now.
   g.LocationCode = 27;
   return table;
 }
 
-Ranking RankScoreTable(const ScoreTable& table) {
+void RankScoreTable(ScoreTable& table) {
   // The order of exchanging neighbours until none is out of order: highest
-  // score first, equal scores as read. The read position breaks ties, so any
-  // sort gives it; sorting small keys, and never moving the records
-  // themselves, keeps a league of a million records well under a second.
-  struct Key {
-    std::int32_t score;
-    std::size_t position;
+  // score first, equal scores as read, which any stable sort by score
+  // gives. This one sorts by 16 bits of the score at a time (a radix sort,
+  // lowest bits first), a few passes over the small entries, never over
+  // the records themselves: a league of a million is ranked in
+  // milliseconds.
+  std::vector<ScoreTable::Entry>& entries = table.Entries;
+  std::vector<ScoreTable::Entry> sorted(entries.size());
+  // Unsigned keys in the order wanted: the highest score gets the lowest.
+  const auto key = [](const ScoreTable::Entry& entry) {
+    return ~(static_cast<std::uint32_t>(entry.Score) ^ 0x80000000u);
   };
-  std::vector<Key> keys;
-  keys.reserve(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) keys.push_back({table[i].Score, i});
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return a.score != b.score ? a.score > b.score : a.position < b.position;
-  });
-  Ranking ranking;
-  ranking.reserve(keys.size());
-  for (const Key& key : keys) ranking.push_back(key.position);
-  return ranking;
-}
-
-std::string LeagueScoreFileText(const ScoreTable& table, const Ranking& ranking) {
-  std::string text;
-  for (const std::size_t position : ranking) {
-    if (table[position].Score > 0) text += LeagueScoreLine(table[position]);
+  for (const int shift : {0, 16}) {
+    std::vector<std::size_t> next(65536 + 1, 0);
+    for (const ScoreTable::Entry& entry : entries) ++next[((key(entry) >> shift) & 0xFFFF) + 1];
+    for (std::size_t digit = 1; digit < next.size(); ++digit) next[digit] += next[digit - 1];
+    for (const ScoreTable::Entry& entry : entries) sorted[next[(key(entry) >> shift) & 0xFFFF]++] = entry;
+    entries.swap(sorted);
   }
-  return text;
 }
 
-void WriteLeagueScoreFile(Globals& g, const std::string& league_scores) {
+void WriteLeagueScoreFile(Globals& g, const ScoreTable& ranked) {
+  std::vector<std::string_view> lines;
+  lines.reserve(ranked.Entries.size());
+  for (const ScoreTable::Entry& entry : ranked.Entries) lines.push_back(ranked.Line(entry));
   g.LocationCode = 28;
-  g.Host.Files.Replace(g.LeagueScorePath, league_scores);
+  g.Host.Files.ReplaceJoined(g.LeagueScorePath, lines);
 }
 
-void SendLeagueToDownlinks(Globals& g, const std::string& league_scores) {
-  SendToDownlinks(g, Distribution{29, 31, g.LeagueScorePath, DownlinkLeagueCopy, "Quorquest IBBS"}, league_scores);
+void SendLeagueToDownlinks(Globals& g) {
+  SendToDownlinks(g, Distribution{29, 31, g.LeagueScorePath, DownlinkLeagueCopy, "Quorquest IBBS"});
 }
 
 std::string PeriodLabel(const std::string& current_month, const std::string& current_year) {
@@ -135,12 +168,12 @@ void RollOverHallOfFame(Globals& g) {
   }
   g.Host.Files.Replace(g.LeagueHofPath, hall_of_fame);
 
-  SendHofToDownlinks(g, hall_of_fame);
+  SendHofToDownlinks(g);
   DeleteIfExists(g, g.HofDataPath);
 }
 
-void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame) {
-  SendToDownlinks(g, Distribution{41, 43, g.LeagueHofPath, DownlinkHofCopy, "Quorquest HOF"}, hall_of_fame);
+void SendHofToDownlinks(Globals& g) {
+  SendToDownlinks(g, Distribution{41, 43, g.LeagueHofPath, DownlinkHofCopy, "Quorquest HOF"});
 }
 
 void FinishOutbound(Globals& g) {
@@ -152,10 +185,12 @@ void RunCoordinatorFunctions(Globals& g) {
   PrintLine(g, "Performing League Coordinator Functions........");
   DelayTicks(g, 18);
   if (FileExists(g, g.OutboundScorePath)) {
-    const ScoreTable table = LoadScoreTable(g);
-    const std::string league_scores = LeagueScoreFileText(table, RankScoreTable(table));
-    WriteLeagueScoreFile(g, league_scores);
-    SendLeagueToDownlinks(g, league_scores);
+    {
+      ScoreTable table = LoadScoreTable(g);
+      RankScoreTable(table);
+      WriteLeagueScoreFile(g, table);
+    }
+    SendLeagueToDownlinks(g);
   }
   RollOverHallOfFame(g);
   FinishOutbound(g);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/globals.h"
-#include "common/league_records.h"
+#include "common/field_reader.h"
 
 namespace quoribbs {
 
@@ -14,27 +16,45 @@ namespace quoribbs {
 /// line.
 void RunCoordinatorFunctions(Globals& g);
 
-/// The records of one run, in the order read.
-using ScoreTable = std::vector<LeagueScoreRecord>;
+/// The records of this run's outbound score file that the league score file
+/// takes (those above 0), each held as its score and its line of the league
+/// score file. That line is nearly always the record's own bytes in the
+/// file, so a record costs 16 bytes besides the file, however long its
+/// names; only a record written otherwise gets a line of its own.
+struct ScoreTable {
+  struct Entry {
+    std::int32_t Score;
+    std::uint32_t Start;   // of the line, in File's text or in Rewritten
+    std::uint32_t Length;
+    bool InRewritten;
+  };
+  FieldReader File;
+  std::string Rewritten;
+  std::vector<Entry> Entries;
 
-/// The records of an outbound score file (its two header lines skipped).
+  std::string_view Line(const Entry& entry) const;
+};
+
+/// The table of an outbound score file's text (its two header lines
+/// skipped), entries in the order read; error 62 when the last record is
+/// cut short, 7 when the text passes 4 GiB.
+ScoreTable ParseScoreTable(std::string text);
+/// The table of this run's outbound score file.
 ScoreTable LoadScoreTable(Globals& g);
-/// Positions in the table, in ranking order.
-using Ranking = std::vector<std::size_t>;
-/// Ranks by score, highest first; equal scores keep the order read.
-Ranking RankScoreTable(const ScoreTable& table);
-/// The league score file: every record above 0, in ranking order.
-std::string LeagueScoreFileText(const ScoreTable& table, const Ranking& ranking);
-void WriteLeagueScoreFile(Globals& g, const std::string& league_scores);
+/// Puts the entries in ranking order: by score, highest first; equal scores
+/// keep the order read.
+void RankScoreTable(ScoreTable& table);
+/// The league score file, every line of a ranked table in turn.
+void WriteLeagueScoreFile(Globals& g, const ScoreTable& ranked);
 /// One copy of the league score file and one message per downlink entry.
-void SendLeagueToDownlinks(Globals& g, const std::string& league_scores);
+void SendLeagueToDownlinks(Globals& g);
 
 /// On day 4: the best of the month's winners gathered in HofDataPath goes on
 /// top of the league's Hall of Fame file, labelled with last month, and the
 /// whole file goes to every downlink.
 void RollOverHallOfFame(Globals& g);
 /// One copy of the Hall of Fame file and one message per downlink entry.
-void SendHofToDownlinks(Globals& g, const std::string& hall_of_fame);
+void SendHofToDownlinks(Globals& g);
 /// "2/1997" on a day of March 1997; "12/1997" in January 1998.
 std::string PeriodLabel(const std::string& current_month, const std::string& current_year);
 /// The completion line of the coordinator's OUTBOUND.

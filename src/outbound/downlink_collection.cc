@@ -2,7 +2,7 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
@@ -15,11 +15,10 @@
 namespace quoribbs {
 namespace {
 
-// A score file: its two play-setting lines and its player records.
+// A score file's two play-setting lines.
 struct ScoreFile {
   std::string Header1;
   std::string Header2;
-  std::vector<LeagueScoreRecord> Players;
 };
 
 ScoreFile ReadHeaderLines(FieldReader& file) {
@@ -29,8 +28,21 @@ ScoreFile ReadHeaderLines(FieldReader& file) {
   return score_file;
 }
 
-void ReadPlayers(FieldReader& file, ScoreFile& score_file) {
-  while (!file.AtEnd()) score_file.Players.push_back(ReadLeagueScoreRecord(file));
+// Adds the quoted record lines of the player records from where `file`
+// stands to its end, of all of them or of those above 0 only; `file` is left
+// where it was. One record at a time: a file of a million tiny records
+// never stands in memory as a million records.
+void AppendPlayerLines(std::string& lines, FieldReader& file, bool scored_only) {
+  const std::size_t start = file.position();
+  // Room for lines as long as the records read, as they nearly always are,
+  // so that the text is not copied while it grows.
+  lines.reserve(lines.size() + (file.text().size() - start) + (file.text().size() - start) / 16);
+  while (!file.AtEnd()) {
+    const LeagueScoreRecord player = ReadLeagueScoreRecord(file);
+    if (scored_only && player.Score <= 0) continue;
+    AppendLeagueScoreLine(lines, player.PlayerName, player.Score, player.BbsName, player.Location);
+  }
+  file.Seek(start);
 }
 
 std::string HeaderLines(const ScoreFile& score_file) {
@@ -44,7 +56,9 @@ void AddToOutboundScoreFile(Globals& g, const ScoreFile& from, const std::string
   if (FileExists(g, g.OutboundScorePath)) {
     g.Host.Files.Append(g.OutboundScorePath, player_lines);
   } else {
-    g.Host.Files.Replace(g.OutboundScorePath, HeaderLines(from) + player_lines);
+    const std::string header = HeaderLines(from);
+    const std::string_view pieces[] = {header, player_lines};
+    g.Host.Files.ReplaceJoined(g.OutboundScorePath, pieces);
   }
 }
 
@@ -52,33 +66,44 @@ bool PlaysAsWeDo(const Globals& g, const ScoreFile& score_file) {
   return score_file.Header1 == g.ScoreHeader1 && score_file.Header2 == g.ScoreHeader2;
 }
 
+// A received score file as read: its play settings and, when they are this
+// node's, the lines of its players above 0 and the reader at its first
+// player, for the lines of them all.
+struct ReceivedScores {
+  ScoreFile score_file;
+  std::string scored;
+  std::optional<FieldReader> players;
+};
+
 // False when the file could not be read and was set aside.
 bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
   g.LocationCode = 17;
-  const std::optional<ScoreFile> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
-    ScoreFile score_file = ReadHeaderLines(file);
-    if (PlaysAsWeDo(g, score_file)) ReadPlayers(file, score_file);
-    return score_file;
+  std::optional<ReceivedScores> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
+    ReceivedScores scores{ReadHeaderLines(file), {}, {}};
+    if (!PlaysAsWeDo(g, scores.score_file)) return scores;
+    // Every record is read here, so that a damaged one sets the file aside.
+    AppendPlayerLines(scores.scored, file, true);
+    scores.players.emplace(std::move(file));
+    return scores;
   });
   if (!read) return false;
-  const ScoreFile& score_file = *read;
+  const ScoreFile& score_file = read->score_file;
   if (!PlaysAsWeDo(g, score_file)) {
     // Not an error: the file stays where it is and is logged on every run
     // until a newer one replaces it.
     WriteNoticeLine(g);
     return true;
   }
-  std::string scored, all;
-  for (const LeagueScoreRecord& player : score_file.Players) {
-    const std::string line = LeagueScoreLine(player);
-    if (player.Score > 0) scored += line;
-    all += line;
-  }
-  AddToOutboundScoreFile(g, score_file, scored);
+  // The player lines for the outbound score file and those for the copy are
+  // made one after the other, so that only one of them is held at a time.
+  AddToOutboundScoreFile(g, score_file, read->scored);
+  std::string().swap(read->scored);  // gone before the copy is made
   // The copy is made from the file as read above. Replaced whole: a failure
   // leaves the copy of the last file accepted.
+  std::string copy = HeaderLines(score_file);
+  AppendPlayerLines(copy, *read->players, false);
   g.LocationCode = 20;
-  g.Host.Files.Replace(stored_copy, HeaderLines(score_file) + all);
+  g.Host.Files.Replace(stored_copy, copy);
   g.Host.Files.Delete(received);
   return true;
 }
@@ -87,10 +112,9 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
   g.LocationCode = 21;
   g.FileAccessed = stored_copy;
   FieldReader file(g.Host.Files.Read(stored_copy));
-  ScoreFile score_file = ReadHeaderLines(file);
-  ReadPlayers(file, score_file);
+  const ScoreFile score_file = ReadHeaderLines(file);
   std::string all;
-  for (const LeagueScoreRecord& player : score_file.Players) all += LeagueScoreLine(player);
+  AppendPlayerLines(all, file, false);
   g.LocationCode = 22;
   AddToOutboundScoreFile(g, score_file, all);
 }

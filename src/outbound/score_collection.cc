@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/common_routines.h"
 #include "common/field_reader.h"
@@ -139,16 +140,21 @@ void BuildOutboundScoreFile(Globals& g) {
   g.LocationCode = 9;
   ReadGameScoreRecord(game_scores);
   ReadGameScoreRecord(game_scores);
-  std::string score_file = QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2});
+  PiecedText score_file;
+  score_file.End() += QuotedRecordLine({g.ScoreHeader1}) + QuotedRecordLine({g.ScoreHeader2});
   int players = 0;
   while (!game_scores.AtEnd()) {
-    const GameScoreRecord record = ReadGameScoreRecord(game_scores);
-    if (record.Score <= 0) continue;
+    // A player record as ReadGameScoreRecord reads it, its fields left in
+    // the file's text.
+    const std::string_view name = game_scores.ReadView();
+    const std::int32_t score = game_scores.ReadInt32();
+    for (int field = 3; field <= 5; ++field) game_scores.ReadView();
+    if (score <= 0) continue;
     ++players;
-    score_file += LeagueScoreLine({record.Name, record.Score, g.BbsName, g.Location});
+    AppendLeagueScoreLine(score_file.End(), name, score, g.BbsName, g.Location);
   }
   // Without a player no file is left.
-  if (players > 0) g.Host.Files.Replace(g.OutboundScorePath, score_file);
+  if (players > 0) g.Host.Files.ReplaceJoined(g.OutboundScorePath, score_file.Pieces());
 }
 
 }  // namespace quoribbs

@@ -87,24 +87,44 @@ const DosNameResolver::Listing& DosNameResolver::ListingOf(const std::string& ho
   return listings_.emplace(key, std::move(listing)).first->second;
 }
 
-std::string DosNameResolver::MatchComponent(const std::string& host_dir, const std::string& component) {
-  return MatchIn(ListingOf(host_dir), component);
-}
-
-std::string DosNameResolver::MatchIn(const Listing& listing, const std::string& component) {
-  if (component == "." || component == "..") return component;
-  const auto found = listing.by_folded.find(FoldCase(component));
-  if (found == listing.by_folded.end()) return component;
-  if (found->second.count(component) != 0) return component;
-  return found->second.begin()->first;
+std::optional<DosNameResolver::Entry> DosNameResolver::FindEntry(const std::string& host_dir, const Listing*& listing,
+                                                                 const std::string& component) {
+  if (listing == nullptr) {
+    const auto listed = listings_.find(ListingKey(host_dir));
+    if (listed != listings_.end()) listing = &listed->second;
+  }
+  if (listing == nullptr) {
+    // The exact spelling wins whenever it exists, so finding it needs no
+    // listing of the directory.
+    const std::string host_path = JoinHost(host_dir, component);
+    auto known = exact_entries_.find(host_path);
+    if (known == exact_entries_.end()) {
+      if (const std::optional<EntryKind> kind = HostEntrySpelled(host_path)) {
+        known = exact_entries_.emplace(host_path, *kind).first;
+      }
+    }
+    if (known != exact_entries_.end()) return Entry{component, known->second};
+    listing = &ListingOf(host_dir);
+  }
+  if (!listing->readable) return Entry{component, EntryKind::kUnknown};  // may be there; the caller tries it
+  const auto found = listing->by_folded.find(FoldCase(component));
+  if (found == listing->by_folded.end()) return std::nullopt;
+  const auto exact = found->second.find(component);
+  const auto& [name, kind] = exact != found->second.end() ? *exact : *found->second.begin();
+  return Entry{name, kind};
 }
 
 std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& components, std::string host) {
-  for (const std::string& component : components) host = JoinHost(host, MatchComponent(host, component));
+  for (const std::string& component : components) {
+    const Listing* listing = nullptr;
+    std::optional<Entry> entry;
+    if (component != "." && component != "..") entry = FindEntry(host, listing, component);
+    host = JoinHost(host, entry ? entry->name : component);
+  }
   return host;
 }
 
-const DosNameResolver::ResolvedDirectory& DosNameResolver::ResolveDirectory(std::string_view dos_directory) {
+DosNameResolver::ResolvedDirectory& DosNameResolver::ResolveDirectory(std::string_view dos_directory) {
   // Searches ask about one directory many times in a row.
   if (last_directory_ != nullptr && dos_directory == last_directory_->first) return last_directory_->second;
   const std::string key(dos_directory);
@@ -112,8 +132,7 @@ const DosNameResolver::ResolvedDirectory& DosNameResolver::ResolveDirectory(std:
   if (found == resolved_directories_.end()) {
     const std::size_t root = HostRootLength(dos_directory);
     std::string host = ResolveComponents(SplitDosName(dos_directory.substr(root)), HostRoot(dos_directory.substr(0, root)));
-    const Listing* listing = &ListingOf(host);
-    found = resolved_directories_.emplace(key, ResolvedDirectory{std::move(host), listing}).first;
+    found = resolved_directories_.emplace(key, ResolvedDirectory{std::move(host)}).first;
   }
   last_directory_ = &*found;
   return found->second;
@@ -121,9 +140,12 @@ const DosNameResolver::ResolvedDirectory& DosNameResolver::ResolveDirectory(std:
 
 std::string DosNameResolver::Resolve(std::string_view dos_name) {
   const std::size_t last = LastComponentStart(dos_name);
-  const ResolvedDirectory& dir = ResolveDirectory(dos_name.substr(0, last));
+  ResolvedDirectory& dir = ResolveDirectory(dos_name.substr(0, last));
   if (last == dos_name.size()) return dir.host;
-  return JoinHost(dir.host, MatchIn(*dir.listing, std::string(dos_name.substr(last))));
+  const std::string component(dos_name.substr(last));
+  std::optional<Entry> entry;
+  if (component != "." && component != "..") entry = FindEntry(dir.host, dir.listing, component);
+  return JoinHost(dir.host, entry ? entry->name : component);
 }
 
 std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view dos_pattern) {
@@ -132,22 +154,16 @@ std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view do
   const std::string_view dos_directory = dos_pattern.substr(0, last);
   const std::string pattern(dos_pattern.substr(last));
   if (pattern.empty() || HasWildcard(dos_directory)) return matches;
-  const ResolvedDirectory& dir = ResolveDirectory(dos_directory);
-  const std::string& host_dir = dir.host;
-  const Listing& listing = *dir.listing;
+  ResolvedDirectory& dir = ResolveDirectory(dos_directory);
   if (!HasWildcard(pattern)) {
-    if (!listing.readable) {
-      // A directory we may enter but not list: the name can still be tried.
-      matches.push_back({JoinHost(host_dir, pattern), EntryKind::kUnknown});
-      return matches;
+    if (const std::optional<Entry> entry = FindEntry(dir.host, dir.listing, pattern)) {
+      matches.push_back({JoinHost(dir.host, entry->name), entry->kind});
     }
-    const auto found = listing.by_folded.find(FoldCase(pattern));
-    if (found == listing.by_folded.end()) return matches;
-    const auto exact = found->second.find(pattern);
-    const auto& [name, kind] = exact != found->second.end() ? *exact : *found->second.begin();
-    matches.push_back({JoinHost(host_dir, name), kind});
     return matches;
   }
+  if (dir.listing == nullptr) dir.listing = &ListingOf(dir.host);
+  const std::string& host_dir = dir.host;
+  const Listing& listing = *dir.listing;
   std::map<std::string, EntryKind> names;
   for (const auto& [folded, spellings] : listing.by_folded) {
     for (const auto& [name, kind] : spellings) {
@@ -165,6 +181,7 @@ void DosNameResolver::NoteCreated(const std::string& host_path, EntryKind kind) 
   // A directory made now, or renamed to here, may have been cached as
   // missing, and so may the directories below it.
   ForgetListingsAt(host_path);
+  if (!host_path.empty()) exact_entries_[host_path] = kind;
 }
 
 void DosNameResolver::NoteRemoved(const std::string& host_path) {
@@ -183,20 +200,33 @@ void DosNameResolver::NoteRemoved(const std::string& host_path) {
 
 void DosNameResolver::Forget() {
   listings_.clear();
+  exact_entries_.clear();
   resolved_directories_.clear();
   last_directory_ = nullptr;
 }
+
+namespace {
+
+// Erases the key host_path and every key below it from a map ordered by
+// host path.
+template <typename Map>
+void EraseAtAndBelow(Map& map, const std::string& host_path) {
+  map.erase(host_path);
+  const std::string below = JoinHostPath(host_path, "");
+  auto first = map.lower_bound(below);
+  auto last = first;
+  while (last != map.end() && last->first.starts_with(below)) ++last;
+  map.erase(first, last);
+}
+
+}  // namespace
 
 void DosNameResolver::ForgetListingsAt(const std::string& host_path) {
   resolved_directories_.clear();
   last_directory_ = nullptr;
   if (host_path.empty()) return;
-  listings_.erase(host_path);
-  const std::string below = JoinHostPath(host_path, "");
-  auto first = listings_.lower_bound(below);
-  auto last = first;
-  while (last != listings_.end() && last->first.starts_with(below)) ++last;
-  listings_.erase(first, last);
+  EraseAtAndBelow(listings_, host_path);
+  EraseAtAndBelow(exact_entries_, host_path);
 }
 
 }  // namespace quoribbs

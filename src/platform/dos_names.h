@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,12 +20,15 @@ namespace quoribbs {
 /// exist keeps the spelling given, so a new file gets the case the program
 /// spells.
 ///
-/// Directory listings are read once per run and kept true by the program's
-/// own creates, deletes and renames (reported through NoteCreated and
-/// NoteRemoved). Files that other programs create during the run are not
-/// seen; a run is short and the mailer and the game do not run beside it.
-/// What was listed before a wait (for another run to end) is dropped with
-/// Forget.
+/// A directory is listed only when a name asked for in it does not exist
+/// spelt exactly as given, so that the directories on the way to the
+/// program's own (the root, the home directory, ...) are passed through
+/// with one lstat each, never read. Listings and the names found by lstat
+/// are kept for the run and kept true by the program's own creates, deletes
+/// and renames (reported through NoteCreated and NoteRemoved). Files that
+/// other programs create during the run are not seen; a run is short and
+/// the mailer and the game do not run beside it. What was found before a
+/// wait (for another run to end) is dropped with Forget.
 class DosNameResolver {
  public:
   /// What a directory entry is, as far as its listing tells.
@@ -41,7 +45,8 @@ class DosNameResolver {
   /// The entries of the name's directory whose names match the last
   /// component, which may hold the wildcards "?" and "*"; byte order. Empty
   /// when the directory part holds a wildcard. In a directory that may be
-  /// entered but not listed, an exact name comes back as kUnknown.
+  /// entered but not listed, a name that is not there comes back as
+  /// kUnknown, for the caller to try.
   std::vector<Match> Matches(std::string_view dos_pattern);
 
   /// Keep the cached listings true after the program made or removed the
@@ -67,15 +72,21 @@ class DosNameResolver {
   const Listing& ListingOf(const std::string& host_dir);
   struct ResolvedDirectory {
     std::string host;
-    const Listing* listing;  // its cached listing; listings_ keeps it in place
+    const Listing* listing = nullptr;  // once read; listings_ keeps it in place
   };
+  struct Entry {
+    std::string name;
+    EntryKind kind;
+  };
+  // The entry of host_dir that component names: the exact spelling when it
+  // exists, otherwise the first case-insensitive match; none when neither
+  // is there. `listing` is host_dir's listing when known, and is set when
+  // this has to read it.
+  std::optional<Entry> FindEntry(const std::string& host_dir, const Listing*& listing, const std::string& component);
   // The host directory of everything before the last separator of a name
   // (that part included), with its listing, cached: a run asks about
   // thousands of names in the same few directories.
-  const ResolvedDirectory& ResolveDirectory(std::string_view dos_directory);
-  // The entry of host_dir that component names, or the component itself.
-  std::string MatchComponent(const std::string& host_dir, const std::string& component);
-  static std::string MatchIn(const Listing& listing, const std::string& component);
+  ResolvedDirectory& ResolveDirectory(std::string_view dos_directory);
   std::string ResolveComponents(const std::vector<std::string>& components, std::string host);
   // Drops the cached listings of host_path and of every directory below it:
   // a directory made, removed or renamed there changes what all of them hold.
@@ -83,10 +94,12 @@ class DosNameResolver {
 
   // Ordered, so that the listings below a directory sit side by side.
   std::map<std::string, Listing> listings_;
+  // Host paths found by lstat, spelt as asked, in directories not listed.
+  std::map<std::string, EntryKind> exact_entries_;
   // Dropped whole on every change the program makes: any new entry may be
   // a better match for a component of some directory.
   std::unordered_map<std::string, ResolvedDirectory> resolved_directories_;
-  const std::pair<const std::string, ResolvedDirectory>* last_directory_ = nullptr;
+  std::pair<const std::string, ResolvedDirectory>* last_directory_ = nullptr;
   std::size_t directory_reads_ = 0;
 };
 

@@ -69,6 +69,18 @@ void FaultInjectingFileSystem::Replace(std::string_view name, std::string_view b
   Completed(Operation::kReplace, name);
 }
 
+void FaultInjectingFileSystem::ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) {
+  Count(name);
+  real_->ReplaceJoined(name, pieces);
+  Completed(Operation::kReplace, name);
+}
+
+void FaultInjectingFileSystem::ReplaceWithCopyOf(std::string_view name, std::string_view source) {
+  Count(name);
+  real_->ReplaceWithCopyOf(name, source);
+  Completed(Operation::kReplace, name);
+}
+
 void FaultInjectingFileSystem::CreateNew(std::string_view name, std::string_view bytes) {
   Count(name);
   real_->CreateNew(name, bytes);

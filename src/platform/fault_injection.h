@@ -26,6 +26,7 @@ class FaultInjectingFileSystem : public FileSystem {
     kHostError,  // the operation fails with the host errno given
     kPowerCut,   // the operation never happens, nor does anything after it
   };
+  // ReplaceJoined and ReplaceWithCopyOf count as kReplace.
   enum class Operation { kRead, kAppend, kReplace, kCreateNew, kDelete, kRename, kMakeDirectory };
 
   /// Every operation goes to `real`, which may be swapped between runs.
@@ -51,6 +52,8 @@ class FaultInjectingFileSystem : public FileSystem {
   std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
+  void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) override;
+  void ReplaceWithCopyOf(std::string_view name, std::string_view source) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;
   void Delete(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;

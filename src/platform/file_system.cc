@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/host_errors.h"
@@ -53,6 +54,36 @@ int WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+// Writes the pieces one after the other through a buffer, so that many small
+// pieces cost few system calls; the errno of a failed write, or 0.
+int WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
+  constexpr std::size_t kBufferSize = 1 << 20;
+  std::string buffer;
+  for (const std::string_view piece : pieces) {
+    if (buffer.size() + piece.size() > kBufferSize && !buffer.empty()) {
+      if (const int failure = WriteAll(fd, buffer); failure != 0) return failure;
+      buffer.clear();
+    }
+    if (piece.size() >= kBufferSize) {
+      if (const int failure = WriteAll(fd, piece); failure != 0) return failure;
+    } else {
+      if (buffer.capacity() == 0) buffer.reserve(kBufferSize);
+      buffer.append(piece);
+    }
+  }
+  return WriteAll(fd, buffer);
+}
+
+// A name in dir for a file of the program's own that is not yet in place,
+// of the form mkstemp gives: ".quoribbs-" and six letters or digits.
+std::string TemporaryName(const std::string& dir) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 random(std::random_device{}());
+  std::string name = dir + "/.quoribbs-";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+  return name;
 }
 
 mode_t CurrentUmask() {
@@ -172,19 +203,33 @@ bool PosixFileSystem::Exists(std::string_view name) {
 
 namespace {
 
-// Reads an open file to its end.
-std::string ReadAll(const FileDescriptor& file) {
-  std::string content;
-  std::vector<char> buffer(64 * 1024);
+// Reads an open file to its end, refusing one beyond the largest before a
+// byte of it is read. `info` is the file's fstat: the string gets the size
+// it gives, and so never has to grow (and never stands in memory twice)
+// unless the file grows while it is read.
+std::string ReadAll(const FileDescriptor& file, const struct stat& info) {
+  const std::size_t size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+  if (size > FileSystem::kLargestFile) RaiseError(error::kOutOfMemory);
+  std::string content(size, '\0');
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    ssize_t got = 0;
+    if (used < content.size()) {
+      got = ::read(file.get(), content.data() + used, content.size() - used);
+    } else {
+      char more[64 * 1024];
+      got = ::read(file.get(), more, sizeof more);
+      if (got > 0) content.append(more, static_cast<std::size_t>(got));
+    }
     if (got < 0) {
       if (errno == EINTR) continue;
       RaiseHostError(errno);
     }
     if (got == 0) break;
-    content.append(buffer.data(), static_cast<std::size_t>(got));
+    used += static_cast<std::size_t>(got);
+    if (used > FileSystem::kLargestFile) RaiseError(error::kOutOfMemory);
   }
+  content.resize(used);
   return content;
 }
 
@@ -200,7 +245,7 @@ std::string PosixFileSystem::Read(std::string_view name) try {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
   if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
-  return ReadAll(file);
+  return ReadAll(file, info);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -231,7 +276,7 @@ std::string PosixFileSystem::ReadDelivered(std::string_view name) try {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
   if (!S_ISREG(info.st_mode)) RaiseError(error::kPathFileAccessError);
-  return ReadAll(file);
+  return ReadAll(file, info);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -272,7 +317,9 @@ void PosixFileSystem::Append(std::string_view name, std::string_view bytes) try 
   throw;
 }
 
-void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) try {
+void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) { ReplaceJoined(name, {&bytes, 1}); }
+
+void PosixFileSystem::ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) try {
   const std::string host = LinkTarget(ResolveForUse(name));
   const std::string dir = SplitHostPath(host).dir;
 
@@ -290,7 +337,7 @@ void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) try
   // file, so that the game can still read what we write.
   const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
   if (::fchmod(file.get(), mode) != 0) failure = errno;
-  if (failure == 0) failure = WriteAll(file.get(), bytes);
+  if (failure == 0) failure = WriteAllPieces(file.get(), pieces);
   if (failure == 0 && ::fsync(file.get()) != 0) failure = errno;
   if (failure == 0) failure = file.Close();
   if (failure == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) failure = errno;
@@ -302,6 +349,43 @@ void PosixFileSystem::Replace(std::string_view name, std::string_view bytes) try
   resolver_.NoteCreated(host, EntryKind::kFile);
 } catch (TrapError& failure) {
   failure.NameFile(name);
+  throw;
+}
+
+void PosixFileSystem::ReplaceWithCopyOf(std::string_view name, std::string_view source) try {
+  const std::string host_source = ResolveForUse(source);
+  const std::string host = LinkTarget(ResolveForUse(name));
+  const std::string dir = SplitHostPath(host).dir;
+  struct stat old {};
+  if (::stat(host.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) RaiseError(error::kPathFileAccessError);
+
+  // A new link under a temporary name, renamed over the old file in one
+  // step as Replace does.
+  std::string temporary;
+  int failure = EEXIST;
+  for (int attempt = 0; failure == EEXIST && attempt < 100; ++attempt) {
+    temporary = TemporaryName(dir);
+    failure = ::link(host_source.c_str(), temporary.c_str()) == 0 ? 0 : errno;
+  }
+  if (failure == EXDEV || failure == EPERM || failure == EOPNOTSUPP || failure == EMLINK) {
+    // Another file system, or one without hard links: a copy.
+    Replace(name, Read(source));
+    return;
+  }
+  if (failure == ENOENT) {
+    TrapError missing(MissingErrorNumber(host_source));
+    missing.NameFile(source);
+    throw missing;
+  }
+  if (failure == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) failure = errno;
+  // Gone after the rename, unless both names were links to the one file
+  // already: rename then leaves both in place.
+  ::unlink(temporary.c_str());
+  if (failure != 0) RaiseHostError(failure);
+  SyncDirectory(dir);
+  resolver_.NoteCreated(host, EntryKind::kFile);
+} catch (TrapError& failure) {
+  if (failure.file().empty()) failure.NameFile(name);
   throw;
 }
 

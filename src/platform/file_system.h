@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,13 +21,20 @@ namespace quoribbs {
 /// that fails on purpose.
 class FileSystem {
  public:
+  /// The largest file the program reads: 256 MiB. A league of a million
+  /// players makes files of 51 MB; anything near this is a broken or
+  /// hostile sender's, and is not held in memory nor passed on.
+  static constexpr std::size_t kLargestFile = std::size_t{256} << 20;
+
   virtual ~FileSystem() = default;
 
   /// DOS find-first: true when a regular file matches the name, which may
   /// hold "?" and "*" in its last component. Directories never match; every
   /// failure is false.
   virtual bool Exists(std::string_view name) = 0;
-  /// The whole content of a file, byte for byte.
+  /// The whole content of a file, byte for byte. A file larger than
+  /// kLargestFile is refused with 7, out of memory, before any of it is
+  /// read.
   virtual std::string Read(std::string_view name) = 0;
   /// For a name where another program delivers files: true when anything
   /// but a directory has it, also a symbolic link (a dangling one too), a
@@ -44,6 +53,16 @@ class FileSystem {
   /// bytes go to a temporary file beside it, reach the disk, and are renamed
   /// over it in one step. A failure leaves the old file as it was.
   virtual void Replace(std::string_view name, std::string_view bytes) = 0;
+  /// Replace with the pieces one after the other as the content, so that a
+  /// large file can be put together from parts of others without a copy.
+  virtual void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) = 0;
+  /// Replace with the content of the file `source`: where the file system
+  /// allows, `name` becomes another link to source's file (the same bytes
+  /// and permissions, none of them read or written again, so the cost is
+  /// the same for any size), otherwise a copy. Only for a source that is
+  /// only ever replaced or deleted, never changed in place: deleting or
+  /// replacing either name then never touches the other.
+  virtual void ReplaceWithCopyOf(std::string_view name, std::string_view source) = 0;
   /// Creates a file that must not exist yet with exactly these bytes; fails
   /// with 58 when a file of that name exists, even one made a moment ago by
   /// another program. No reader ever sees the file half written.
@@ -74,6 +93,8 @@ class PosixFileSystem : public FileSystem {
   std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
+  void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) override;
+  void ReplaceWithCopyOf(std::string_view name, std::string_view source) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;
   void Delete(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;

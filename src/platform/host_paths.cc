@@ -1,6 +1,7 @@
 #include "platform/host_paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace quoribbs {
 namespace {
@@ -30,6 +31,15 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
   return dir + "/" + name;
+}
+
+// A case-sensitive host: an entry found has the spelling asked for.
+std::optional<DosNameResolver::EntryKind> HostEntrySpelled(const std::string& host_path) {
+  struct stat info {};
+  if (::lstat(host_path.c_str(), &info) != 0) return std::nullopt;
+  if (S_ISREG(info.st_mode)) return DosNameResolver::EntryKind::kFile;
+  if (S_ISDIR(info.st_mode)) return DosNameResolver::EntryKind::kDirectory;
+  return DosNameResolver::EntryKind::kUnknown;
 }
 
 bool ListHostDirectory(const std::string& dir, std::vector<std::pair<std::string, DosNameResolver::EntryKind>>& entries) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,11 @@ std::string HostRoot(std::string_view root);
 
 /// The host path of name inside dir; an empty dir is the current directory.
 std::string JoinHostPath(const std::string& dir, const std::string& name);
+
+/// What is at host_path under exactly that spelling, without following a
+/// link there (a link is kUnknown, as a listing would tell); nothing when no
+/// entry has that name as spelt.
+std::optional<DosNameResolver::EntryKind> HostEntrySpelled(const std::string& host_path);
 
 /// The entries of a host directory ("." is the current one), without "."
 /// and "..". False when it cannot be listed.

@@ -35,9 +35,10 @@ std::optional<std::string> ReadReceivedBytes(Globals& g, const std::string& path
   try {
     return g.Host.Files.ReadDelivered(path);
   } catch (const TrapError& failure) {
-    // Only what is no regular file is set aside; any other failure to read
-    // is the disk's or the system's, and a run again mends it.
-    if (failure.number() != error::kPathFileAccessError) throw;
+    // Only what is no regular file, or one beyond the largest the program
+    // reads, is set aside; any other failure to read is the disk's or the
+    // system's, and a run again mends it.
+    if (failure.number() != error::kPathFileAccessError && failure.number() != error::kOutOfMemory) throw;
     SetAsideReceivedFile(g, path, failure);
     return std::nullopt;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mailer/stored_message.h"
 #include "outbound/outbound_test.h"
 
@@ -13,27 +15,56 @@ using testing::CrLfLines;
 TEST(RankScoreTable, OrdersByScoreHighestFirstKeepingTiesAsRead) {
   struct Case {
     std::vector<int> scores;
-    std::vector<std::string> want;  // player names in the order ranked
+    std::vector<std::string> want;  // the league score file's players, in the order ranked
   };
   const Case kCases[] = {
       {{1250, 980, 1250}, {"p1", "p3", "p2"}},
       {{999, 1000}, {"p2", "p1"}},  // numbers, not text
-      {{0, 5, -7, 5}, {"p2", "p4", "p1", "p3"}},
-      {{-1, -3, -2}, {"p1", "p3", "p2"}},
-      {{2147483647, -2147483647 - 1, 0}, {"p1", "p3", "p2"}},
+      {{0, 5, -7, 5}, {"p2", "p4"}},  // nobody at 0 or below
+      {{-1, -3, -2}, {}},
+      {{2147483647, -2147483647 - 1, 1}, {"p1", "p3"}},
       {{42}, {"p1"}},
       {{}, {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.scores));
-    ScoreTable table;
+    std::string text = "\"10\"\r\n\"5\"\r\n";
     for (std::size_t i = 0; i < c.scores.size(); ++i) {
-      table.push_back({"p" + std::to_string(i + 1), c.scores[i], "BBS", "Here"});
+      text += "\"p" + std::to_string(i + 1) + "\"," + std::to_string(c.scores[i]) + ",\"BBS\",\"Here\"\r\n";
     }
+    ScoreTable table = ParseScoreTable(text);
+    RankScoreTable(table);
     std::vector<std::string> names;
-    for (const std::size_t position : RankScoreTable(table)) names.push_back(table[position].PlayerName);
+    for (const ScoreTable::Entry& entry : table.Entries) {
+      const std::string_view line = table.Line(entry);
+      names.emplace_back(line.substr(1, line.find('"', 1) - 1));
+    }
     EXPECT_EQ(c.want, names);
   }
+}
+
+TEST(ParseScoreTable, GivesEveryRecordItsQuotedRecordLine) {
+  // Most records are their own line already; the others are written anew,
+  // as the league score file has always had them.
+  ScoreTable table = ParseScoreTable(
+      "\"10\"\r\n\"5\"\r\n"
+      "\"Ann\",7,\"The Castle\",\"Here\"\r\n"
+      "Bob , 0012.4 ,\"The Castle\",Here\r\n"
+      "\"Cy\",9,\"A\",\"B\"\n"
+      "\"Di\"x,3,\"A\",\"B\"");
+  RankScoreTable(table);
+  std::string lines;
+  for (const ScoreTable::Entry& entry : table.Entries) lines += table.Line(entry);
+  EXPECT_EQ(
+      "\"Bob\",12,\"The Castle\",\"Here\"\r\n"
+      "\"Cy\",9,\"A\",\"B\"\r\n"
+      "\"Ann\",7,\"The Castle\",\"Here\"\r\n"
+      "\"Di\",3,\"A\",\"B\"\r\n",
+      lines);
+  ASSERT_EQ(4u, table.Entries.size());
+  EXPECT_FALSE(table.Entries[2].InRewritten) << "Ann's line is the file's own bytes";
+  EXPECT_EQ(11u, table.Entries[2].Start);
+  EXPECT_TRUE(table.Entries[3].InRewritten);
 }
 
 class CoordinatorTest : public testing::OutboundTest {
@@ -79,6 +110,8 @@ TEST_F(CoordinatorTest, RanksTheLeagueAndSendsACopyToEveryDownlink) {
     SCOPED_TRACE(copy);
     EXPECT_EQ(kRankedLeague, ReadHostFile(copy)) << "each copy holds exactly the new ranking";
   }
+  EXPECT_EQ(4u, HostLinkCount("ibbs/quoribbs.dat"))
+      << "each copy is another link to the league file, whatever its size";
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1002.DAT", 1, 200, 2, "AHOLD"), ReadHostFile("netmail/2.msg"));
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1003.DAT", 1, 300, 3, "ACRASH"), ReadHostFile("netmail/3.msg"));
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1005.DAT", 2, 500, 5, "ACRASH"), ReadHostFile("netmail/4.msg"));

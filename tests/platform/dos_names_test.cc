@@ -167,5 +167,23 @@ TEST_F(DosNameResolverTest, ReadsADirectoryOnceForManyNames) {
   EXPECT_EQ(reads, resolver.directory_reads());
 }
 
+TEST_F(DosNameResolverTest, ListsOnlyADirectoryWhereTheExactNameIsMissing) {
+  // The directories above the temporary one are spelt exactly, as every
+  // path on the way to the program's own is: none of them is listed.
+  WriteHostFile("IBBS/QQ7010.DAT", "");
+  WriteHostFile("ibbs2/qq7010.dat", "");
+  DosNameResolver resolver;
+  EXPECT_EQ(HostPath("IBBS/QQ7010.DAT"), resolver.Resolve(DosName("IBBS\\QQ7010.DAT")));
+  EXPECT_EQ(1u, resolver.Matches(DosName("IBBS\\QQ7010.DAT")).size());
+  EXPECT_EQ(0u, resolver.directory_reads());
+
+  EXPECT_EQ(HostPath("IBBS/QQ7010.DAT"), resolver.Resolve(DosName("IBBS\\qq7010.dat")));
+  EXPECT_EQ(1u, resolver.directory_reads()) << "a name in another case is looked for in its directory's listing";
+  EXPECT_EQ(HostPath("ibbs2/qq7010.dat"), resolver.Resolve(DosName("IBBS2\\qq7010.dat")));
+  EXPECT_EQ(2u, resolver.directory_reads()) << "the temporary directory, for ibbs2; not ibbs2 itself";
+  EXPECT_TRUE(resolver.Matches(DosName("IBBS2\\missing.dat")).empty());
+  EXPECT_EQ(3u, resolver.directory_reads()) << "a missing name is only sure after a listing";
+}
+
 }  // namespace
 }  // namespace quoribbs

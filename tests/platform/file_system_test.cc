@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -300,6 +301,61 @@ TEST_F(FileSystemTest, ReplaceWritesExactlyTheNewBytesAndNoTemporaryFile) {
   files_.Replace(DosName("ibbs\\new.dat"), "");
   EXPECT_EQ("", ReadHostFile("IBBS/new.dat"));
   EXPECT_EQ((Files{"IBBS/", "IBBS/lstibbs.dat", "IBBS/new.dat"}), ListHostFiles());
+}
+
+TEST_F(FileSystemTest, ReadRefusesAFileBeyondTheLargestBeforeReadingIt) {
+  // Sparse: the test writes nothing of it.
+  WriteHostFile("huge.dat", "");
+  std::filesystem::resize_file(HostPath("huge.dat"), FileSystem::kLargestFile + 1);
+  TrapError failure(0);
+  try {
+    files_.Read(DosName("HUGE.DAT"));
+  } catch (const TrapError& trap) {
+    failure = trap;
+  }
+  EXPECT_EQ(error::kOutOfMemory, failure.number());
+  EXPECT_EQ(DosName("HUGE.DAT"), failure.file());
+}
+
+TEST_F(FileSystemTest, ReplaceJoinedWritesThePiecesOneAfterTheOther) {
+  std::vector<std::string> parts = {"", "a", std::string(3 << 20, 'b'), AllByteValues(), ""};
+  for (int i = 0; i < 100000; ++i) parts.push_back(std::to_string(i) + "\r\n");
+  std::string want;
+  std::vector<std::string_view> pieces;
+  for (const std::string& part : parts) {
+    want += part;
+    pieces.push_back(part);
+  }
+  WriteHostFile("IBBS/quoribbs.dat", "old");
+  files_.ReplaceJoined(DosName("ibbs\\QUORIBBS.DAT"), pieces);
+  EXPECT_EQ(want, ReadHostFile("IBBS/quoribbs.dat"));
+  files_.ReplaceJoined(DosName("ibbs\\QUORIBBS.DAT"), {});
+  EXPECT_EQ("", ReadHostFile("IBBS/quoribbs.dat"));
+  EXPECT_EQ((Files{"IBBS/", "IBBS/quoribbs.dat"}), ListHostFiles());
+}
+
+TEST_F(FileSystemTest, ACopyOfAFileIsALinkThatLivesOnItsOwn) {
+  WriteHostFile("IBBS/quoribbs.dat", AllByteValues());
+  WriteHostFile("IBBS/QQ1002.DAT", "an unsent copy of last week");
+  files_.ReplaceWithCopyOf(DosName("ibbs\\qq1002.dat"), DosName("ibbs\\QUORIBBS.DAT"));
+  files_.ReplaceWithCopyOf(DosName("ibbs\\QQ1003.DAT"), DosName("ibbs\\quoribbs.dat"));
+  files_.ReplaceWithCopyOf(DosName("ibbs\\QQ1003.DAT"), DosName("ibbs\\quoribbs.dat"));  // a link already
+  EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/QQ1002.DAT"));
+  EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/QQ1003.DAT"));
+  EXPECT_EQ(3u, HostLinkCount("IBBS/quoribbs.dat")) << "no byte of the league was written again";
+  EXPECT_TRUE(files_.Exists(DosName("ibbs\\qq1003.dat")));
+  EXPECT_EQ((Files{"IBBS/", "IBBS/QQ1002.DAT", "IBBS/QQ1003.DAT", "IBBS/quoribbs.dat"}), ListHostFiles());
+
+  // What the mailer and the next run do to one name never reaches another.
+  files_.Delete(DosName("ibbs\\qq1002.dat"));
+  files_.Replace(DosName("ibbs\\quoribbs.dat"), "the next ranking");
+  EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/QQ1003.DAT"));
+  EXPECT_EQ("the next ranking", ReadHostFile("IBBS/quoribbs.dat"));
+  EXPECT_EQ(1u, HostLinkCount("IBBS/QQ1003.DAT"));
+
+  EXPECT_EQ(error::kFileNotFound,
+            TrapNumberOf([&] { files_.ReplaceWithCopyOf(DosName("ibbs\\QQ1004.DAT"), DosName("ibbs\\gone.dat")); }));
+  EXPECT_EQ((Files{"IBBS/", "IBBS/QQ1003.DAT", "IBBS/quoribbs.dat"}), ListHostFiles());
 }
 
 TEST_F(FileSystemTest, ReplaceKeepsThePermissionsOfTheFileItReplaces) {

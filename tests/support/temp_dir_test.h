@@ -76,6 +76,23 @@ class TempDirTest : public ::testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
+  /// How many names the host file has (the C runtime's count is always 1 on
+  /// Windows).
+  std::uintmax_t HostLinkCount(const std::string& relative) const {
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(std::filesystem::path(HostPath(relative)).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return known ? info.nNumberOfLinks : 0;
+#else
+    std::error_code failure;
+    const std::uintmax_t count = std::filesystem::hard_link_count(HostPath(relative), failure);
+    return failure ? 0 : count;
+#endif
+  }
   /// Makes a symbolic link; false where the host makes none (Windows lets
   /// only administrators make them, and under Wine none can be made).
   static bool MakeLink(const std::string& target, const std::string& link) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <span>
 
 #include "platform/host_paths.h"
 #include "platform/trap_error.h"
@@ -75,22 +76,27 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
 constexpr std::string_view kTemporaryPrefix = ".quoribbs-";
 constexpr std::size_t kTemporarySuffixLength = 6;
 
+// A temporary name beside host, most likely free: the caller makes it
+// without replacing anything, and tries another one when it is taken.
+std::wstring TemporaryNameBeside(const std::string& host) {
+  static std::atomic<unsigned> counter{0};
+  const unsigned long long seed =
+      (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^ (counter++ * 0x9E3779B97F4A7C15ULL);
+  std::string suffix;
+  for (unsigned long long rest = seed; suffix.size() < kTemporarySuffixLength; rest /= 36) {
+    suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+  }
+  return WideHostPath(JoinHostPath(SplitHostPath(host).dir, std::string(kTemporaryPrefix) + suffix));
+}
+
 // A name beside host that no file has yet, made and opened: the temporary
 // file's handle. It stays open until the file has been moved to its name, so
 // that no clean-up takes the file for one a killed run left (see
 // RemoveLeftTemporaries); it shares deleting, so that the move can be made
 // while it is open.
 FileHandle CreateTemporaryBeside(const std::string& host, std::wstring& temporary) {
-  static std::atomic<unsigned> counter{0};
-  const std::string dir = SplitHostPath(host).dir;
   for (int attempt = 0;; ++attempt) {
-    const unsigned long long seed =
-        (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^ (counter++ * 0x9E3779B97F4A7C15ULL);
-    std::string suffix;
-    for (unsigned long long rest = seed; suffix.size() < kTemporarySuffixLength; rest /= 36) {
-      suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
-    }
-    temporary = WideHostPath(JoinHostPath(dir, std::string(kTemporaryPrefix) + suffix));
+    temporary = TemporaryNameBeside(host);
     FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.is_open()) return file;
@@ -143,10 +149,15 @@ bool IsPlainFile(const FileHandle& file) {
   return (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
+// Reads an open file to its end, refusing one beyond the largest before a
+// byte of it is read.
 std::string ReadAll(const FileHandle& file) {
   std::string content;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(static_cast<std::size_t>(size.QuadPart));
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+    if (static_cast<unsigned long long>(size.QuadPart) > FileSystem::kLargestFile) RaiseError(error::kOutOfMemory);
+    content.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
   std::string buffer(64 * 1024, '\0');
   for (;;) {
     DWORD got = 0;
@@ -155,6 +166,7 @@ std::string ReadAll(const FileHandle& file) {
     }
     if (got == 0) break;
     content.append(buffer.data(), got);
+    if (content.size() > FileSystem::kLargestFile) RaiseError(error::kOutOfMemory);  // it grew meanwhile
   }
   return content;
 }
@@ -227,11 +239,14 @@ void WindowsFileSystem::Append(std::string_view name, std::string_view bytes) tr
   throw;
 }
 
-void WindowsFileSystem::WriteAndMove(const std::string& host, std::string_view bytes, bool replace) {
+void WindowsFileSystem::WriteAndMove(const std::string& host, std::span<const std::string_view> pieces, bool replace) {
   const std::wstring wide = WideHostPath(host);
   std::wstring temporary;
   FileHandle file = CreateTemporaryBeside(host, temporary);
-  DWORD failure = WriteAll(file.get(), bytes);
+  DWORD failure = 0;
+  for (const std::string_view piece : pieces) {
+    if (failure == 0) failure = WriteAll(file.get(), piece);
+  }
   if (failure == 0 && !FlushFileBuffers(file.get())) failure = GetLastError();
   // The move is one step on one volume; write-through returns only once it
   // is on the disk. Without the replace flag it fails on any existing name.
@@ -251,17 +266,60 @@ void WindowsFileSystem::WriteAndMove(const std::string& host, std::string_view b
   RaiseFailureOn(wide, failure);
 }
 
-void WindowsFileSystem::Replace(std::string_view name, std::string_view bytes) try {
+void WindowsFileSystem::Replace(std::string_view name, std::string_view bytes) { ReplaceJoined(name, {&bytes, 1}); }
+
+void WindowsFileSystem::ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) try {
   const std::string host = ResolveForUse(name);
   if (IsDirectory(WideHostPath(host))) RaiseError(error::kPathFileAccessError);
-  WriteAndMove(host, bytes, true);
+  WriteAndMove(host, pieces, true);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::ReplaceWithCopyOf(std::string_view name, std::string_view source) try {
+  const std::wstring wide_source = WideHostPath(ResolveForUse(source));
+  const std::string host = ResolveForUse(name);
+  const std::wstring wide = WideHostPath(host);
+  if (IsDirectory(wide)) RaiseError(error::kPathFileAccessError);
+  // A new link under a temporary name, moved over the old file in one step
+  // as Replace does; held open meanwhile, so that no clean-up takes it.
+  std::wstring temporary;
+  DWORD failure = ERROR_ALREADY_EXISTS;
+  for (int attempt = 0; (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS) && attempt < 100; ++attempt) {
+    temporary = TemporaryNameBeside(host);
+    failure = CreateHardLinkW(temporary.c_str(), wide_source.c_str(), nullptr) ? 0 : GetLastError();
+  }
+  if (failure == ERROR_NOT_SAME_DEVICE || failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED ||
+      failure == ERROR_TOO_MANY_LINKS) {
+    // Another volume, or one without hard links (FAT): a copy.
+    Replace(name, Read(source));
+    return;
+  }
+  if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+    TrapError missing(ErrorNumberOfWindowsError(failure));
+    missing.NameFile(source);
+    throw missing;
+  }
+  if (failure != 0) RaiseFailureOn(wide, failure);
+  const FileHandle held(CreateFileW(temporary.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  failure = MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                ? 0
+                : GetLastError();
+  // Gone after the move, unless both names were links to the one file
+  // already: a POSIX rename underneath (Wine's) then leaves both in place.
+  DeleteFileW(temporary.c_str());
+  if (failure != 0) RaiseFailureOn(wide, failure);
+  resolver_.NoteCreated(host, EntryKind::kFile);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
 }
 
 void WindowsFileSystem::CreateNew(std::string_view name, std::string_view bytes) try {
-  WriteAndMove(ResolveForUse(name), bytes, false);
+  WriteAndMove(ResolveForUse(name), {&bytes, 1}, false);
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;

@@ -57,6 +57,20 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
   return dir + "\\" + name;
 }
 
+// Windows finds a name whatever its case; the entry counts only when the
+// disk spells it as asked, otherwise the listing chooses the spelling.
+std::optional<DosNameResolver::EntryKind> HostEntrySpelled(const std::string& host_path) {
+  const std::string name = SplitHostPath(host_path).name;
+  const std::optional<std::wstring> wide = WideText(host_path);
+  if (name.empty() || name.find_first_of("*?") != std::string::npos || !wide) return std::nullopt;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(wide->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  if (Utf8Text(found.cFileName) != name) return std::nullopt;
+  return KindOf(found.dwFileAttributes);
+}
+
 bool ListHostDirectory(const std::string& dir, std::vector<std::pair<std::string, DosNameResolver::EntryKind>>& entries) {
   const std::optional<std::wstring> wide = WideText(JoinHostPath(dir, "*"));
   if (!wide) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class WindowsFileSystem : public FileSystem {
   std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
+  void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) override;
+  /// A hard link where the volume has them (NTFS), a copy elsewhere (FAT).
+  void ReplaceWithCopyOf(std::string_view name, std::string_view source) override;
   void CreateNew(std::string_view name, std::string_view bytes) override;
   void Delete(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;
@@ -36,9 +40,9 @@ class WindowsFileSystem : public FileSystem {
 
  private:
   std::string ResolveForUse(std::string_view name);
-  // Writes the bytes to a new temporary file beside host and moves it to
+  // Writes the pieces to a new temporary file beside host and moves it to
   // host in one step, over an existing file only when replace is set.
-  void WriteAndMove(const std::string& host, std::string_view bytes, bool replace);
+  void WriteAndMove(const std::string& host, std::span<const std::string_view> pieces, bool replace);
 
   DosNameResolver resolver_;
 };

@@ -1,0 +1,77 @@
+// What one OUTBOUND or INBOUND of a small ordinary node costs the machine:
+// the installed program itself, started as the scheduler starts it, against
+// a C++ program that does nothing, built the same way. Both run under the
+// clock library the league tests use (a fixed date, pauses a thousand
+// times shorter), when it is installed. cpu_ratio is the minimum of the
+// program's CPU (user and system) over the minimum of the empty program's;
+// the goal is 1.5 at most.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+
+namespace {
+
+namespace bench = quoribbs::bench;
+
+constexpr const char* kClockLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+std::vector<std::string> ClockEnvironment() {
+  if (!std::filesystem::exists(kClockLibrary)) return {};
+  return {std::string("LD_PRELOAD=") + kClockLibrary, "FAKETIME=@1997-03-15 14:02:33 x1000"};
+}
+
+// A leaf of ten players under the hub 1:500/5, a league file from the hub
+// waiting in its inbound directory.
+void SetUpLeaf(const bench::Node& leaf) {
+  bench::SetUpNode(leaf, 10, 0);
+  std::filesystem::create_symlink(QUORIBBS_PROGRAM, leaf.dir + "/quoribbs");
+}
+
+void ReceiveLeagueFile(const bench::Node& leaf) {
+  std::string league;
+  for (int i = 0; i < 40; ++i) {
+    league += "\"Player " + std::to_string(i) + "\"," + std::to_string(1000 - i) + ",\"BBS\",\"Here\"\r\n";
+  }
+  bench::WriteFile(leaf.dir + "/inbound/QQ1011.DAT", league);
+}
+
+void BM_SmallNodeCpu(benchmark::State& state) {
+  const std::string command = state.range(0) == 0 ? "OUTBOUND" : "INBOUND";
+  state.SetLabel(command);
+  bench::TempDir temp;
+  const bench::Node leaf{temp.dir() + "/n011", "011", "1:500/11", "QUOR005", "1:500/5"};
+  SetUpLeaf(leaf);
+  const std::vector<std::string> environment = ClockEnvironment();
+  double best = std::numeric_limits<double>::max(), best_empty = best;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(leaf.dir + "/netmail");
+    std::filesystem::create_directory(leaf.dir + "/netmail");
+    if (command == "INBOUND") ReceiveLeagueFile(leaf);
+    state.ResumeTiming();
+    const bench::Measured program = bench::Spawned({leaf.dir + "/quoribbs", command}, environment);
+    const bench::Measured empty = bench::Spawned({QUORIBBS_EMPTY_PROGRAM}, environment);
+    if (program.status != 0 || empty.status != 0) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+    state.SetIterationTime(program.cpu_seconds);
+    best = std::min(best, program.cpu_seconds);
+    best_empty = std::min(best_empty, empty.cpu_seconds);
+  }
+  state.counters["cpu_ms"] = best * 1000;
+  state.counters["empty_program_cpu_ms"] = best_empty * 1000;
+  state.counters["cpu_ratio"] = best / best_empty;
+  state.counters["clock_library"] = environment.empty() ? 0 : 1;
+}
+BENCHMARK(BM_SmallNodeCpu)->Arg(0)->Arg(1)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
