@@ -81,7 +81,7 @@ void AttachInOneRun(benchmark::State& state, bool full) {
   quoribbs::bench::Host host;
   std::size_t directory_reads = 0;
   for (auto _ : state) {
-    quoribbs::PosixFileSystem files;  // one run
+    quoribbs::HostFileSystem files;  // one run
     const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, outbound.dir() + "/quoribbs"};
     quoribbs::Globals g(platform);
     g.ProgramDir = outbound.dir() + "/";

@@ -34,7 +34,7 @@ void BM_FindFreeMessageNumber(benchmark::State& state) {
   NetmailDirectory netmail(messages);
   const std::string prefix = netmail.dir() + "\\netmail\\";
   for (auto _ : state) {
-    quoribbs::PosixFileSystem files;  // a new run, with an empty cache
+    quoribbs::HostFileSystem files;  // a new run, with an empty cache
     int n = 1;
     while (n <= 9999 && files.Exists(prefix + std::to_string(n) + ".msg")) ++n;
     benchmark::DoNotOptimize(n);
@@ -47,7 +47,7 @@ BENCHMARK(BM_FindFreeMessageNumber)->Arg(0)->Arg(100)->Arg(9998)->Unit(benchmark
 void BM_ExistsOfMissingNames(benchmark::State& state) {
   NetmailDirectory netmail(1000);
   const std::string prefix = netmail.dir() + "\\netmail\\";
-  quoribbs::PosixFileSystem files;
+  quoribbs::HostFileSystem files;
   int n = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(files.Exists(prefix + std::to_string(20000 + (n++ % 9999)) + ".msg"));

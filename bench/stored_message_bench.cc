@@ -69,7 +69,7 @@ using quoribbs::bench::Host;
 
 // One run of the program, as far as its messages go.
 struct Run {
-  Run(quoribbs::PosixFileSystem& files, Host& host, const NetmailDirectory& netmail)
+  Run(quoribbs::HostFileSystem& files, Host& host, const NetmailDirectory& netmail)
       : platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"}, g(platform) {
     g.ProgramDir = netmail.dir() + "/";
     g.NetmailDir = netmail.dir() + "\\netmail";
@@ -96,7 +96,7 @@ void BM_SendFileAttachInOneRun(benchmark::State& state) {
   NetmailDirectory netmail;
   Host host;
   for (auto _ : state) {
-    quoribbs::PosixFileSystem files;
+    quoribbs::HostFileSystem files;
     Run run(files, host, netmail);
     try {
       for (int i = 0; i < kMessagesPerIteration; ++i) SendOne(run, netmail);
@@ -118,7 +118,7 @@ void BM_SendFileAttachEachInANewRun(benchmark::State& state) {
   for (auto _ : state) {
     try {
       for (int i = 0; i < kMessagesPerIteration; ++i) {
-        quoribbs::PosixFileSystem files;  // a new run, with an empty cache
+        quoribbs::HostFileSystem files;  // a new run, with an empty cache
         Run run(files, host, netmail);
         SendOne(run, netmail);
       }
@@ -137,7 +137,7 @@ BENCHMARK(BM_SendFileAttachEachInANewRun)->Unit(benchmark::kMillisecond)->UseRea
 void BM_FindFreeMessagePathInOneRun(benchmark::State& state) {
   NetmailDirectory netmail;
   Host host;
-  quoribbs::PosixFileSystem files;
+  quoribbs::HostFileSystem files;
   const quoribbs::Platform platform{files, host.console, host.clock, host.pauses, netmail.dir() + "/quoribbs"};
   quoribbs::Globals g(platform);
   g.NetmailDir = netmail.dir() + "\\netmail";
@@ -153,7 +153,7 @@ void BM_TwoHundredMessagesIntoAFullDirectory(benchmark::State& state) {
   NetmailDirectory empty(0);
   Host host;
   const auto send = [&](const NetmailDirectory& netmail) {
-    quoribbs::PosixFileSystem files;
+    quoribbs::HostFileSystem files;
     Run run(files, host, netmail);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kMessages; ++i) SendOne(run, netmail);

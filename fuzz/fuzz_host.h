@@ -85,7 +85,7 @@ class FuzzHost {
   }
 
  private:
-  PosixFileSystem files_;
+  HostFileSystem files_;
   SilentConsole console_;
   FixedClock clock_;
   NoDelay delay_;

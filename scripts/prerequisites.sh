@@ -1,8 +1,10 @@
 # Sourced by the build scripts: EnsurePrerequisites makes sure a compiler,
 # CMake, GoogleTest, Google Benchmark and groff (the install test renders the
 # manual page) are there; EnsureLeagueTools does the same for the tools the
-# league over binkp plays with. Both install what is missing with apt-get
-# where they may, and otherwise name the packages and stop.
+# league over binkp plays with, EnsureWindowsTools for the Windows build
+# (MinGW-w64, GoogleTest's sources, Wine and faketime). All install what is
+# missing with apt-get where they may, and otherwise name the packages and
+# stop.
 
 # InstallPackages "what they are for" package...
 InstallPackages() {
@@ -48,6 +50,18 @@ EnsureLeagueTools() {
   InstallPackages "the league over binkp" "${need[@]}"
 }
 
+# MinGW-w64 builds quoribbs.exe and its tests (GoogleTest from its sources);
+# Wine runs them, faketime gives the league under Wine its dates.
+EnsureWindowsTools() {
+  local need=()
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
+  [[ -f /usr/src/googletest/CMakeLists.txt ]] || need+=(googletest)
+  # Debian's bookworm keeps wine64 in /usr/lib/wine, off the PATH.
+  command -v wine64 >/dev/null 2>&1 || [[ -x /usr/lib/wine/wine64 ]] || need+=(wine wine64)
+  command -v faketime >/dev/null 2>&1 || need+=(faketime)
+  InstallPackages "the Windows build" "${need[@]}"
+}
+
 # The commands given that are not on the PATH, on one line.
 MissingCommands() {
   local tool missing=()
@@ -57,13 +71,15 @@ MissingCommands() {
   echo "${missing[*]}"
 }
 
-# Run rather than sourced: bash scripts/prerequisites.sh [--league-tools]
-# installs what the build needs and, with the option, the league's tools.
+# Run rather than sourced: bash scripts/prerequisites.sh [--league-tools |
+# --windows-tools] installs what the build needs and, with an option, the
+# league's tools or those of the Windows build.
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   set -euo pipefail
   case "${1:-}" in
     "") EnsurePrerequisites ;;
     --league-tools) EnsurePrerequisites && EnsureLeagueTools ;;
-    *) echo "usage: bash scripts/prerequisites.sh [--league-tools]" >&2 && exit 2 ;;
+    --windows-tools) EnsurePrerequisites && EnsureWindowsTools ;;
+    *) echo "usage: bash scripts/prerequisites.sh [--league-tools | --windows-tools]" >&2 && exit 2 ;;
   esac
 fi

@@ -10,7 +10,7 @@
 #include "shell/start_up.h"
 
 int main(int argc, char** argv) {
-  quoribbs::PosixFileSystem files;
+  quoribbs::HostFileSystem files;
   quoribbs::TerminalConsole console;
   quoribbs::SystemClock clock;
   quoribbs::SleepDelay pauses;

@@ -67,7 +67,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
   Tree ReadTree() const {
     Tree tree;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      const std::string name = entry.path().lexically_relative(dir_).string();
+      const std::string name = entry.path().lexically_relative(dir_).generic_string();
       tree[name] = entry.is_directory() ? kDirectory : ReadHostFile(name);
     }
     return tree;
@@ -93,7 +93,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
   // Runs BOTH on the node through the fault-injecting file system; nullopt
   // when the power went.
   std::optional<ExitStatus> RunBoth(const Node& node) {
-    PosixFileSystem real;
+    HostFileSystem real;
     faults_.Attach(real);
     console_.Forget();
     try {
@@ -116,7 +116,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
       for (const std::string_view changed : {name, to}) {
         if (changed.empty()) continue;
         const std::filesystem::path host = faults_.HostPath(changed);
-        current->states[host.lexically_relative(dir_).string()].insert(Content(changed));
+        current->states[host.lexically_relative(dir_).generic_string()].insert(Content(changed));
       }
     };
     for (const char* day : kDays) {

@@ -99,9 +99,9 @@ class HostileInputTest : public testing::CommandTest {
  protected:
   static constexpr const char* kDate = "03-02-1997";
 
-  static std::vector<std::string> NodeConfig(Node node, const std::string& dir) {
+  std::vector<std::string> NodeConfig(Node node) const {
     return {node == Node::kHub ? "QUOR005" : "QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD",
-            dir + "/netmail", dir + "/inbound", "Baltimore MD", "Y"};
+            HostPath("netmail"), HostPath("inbound"), "Baltimore MD", "Y"};
   }
   static std::string GameConfig() { return "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n"; }
   static std::string HubList() { return "\"012\",\"1:500/12\",\"Twelve\",\"AHOLD\"\r\n"; }
@@ -123,7 +123,7 @@ class HostileInputTest : public testing::CommandTest {
     console_.Forget();
     clock_.date = kDate;
     std::map<std::string, std::string> files = {
-        {"ibbs.cfg", CrLfLines(NodeConfig(reader.node, dir_))},
+        {"ibbs.cfg", CrLfLines(NodeConfig(reader.node))},
         {"qquor.cfg", GameConfig()},
         {"lstibbs.dat", RunRecordBytes(1, 6)},
         {"qqibbs.lst", "\"03-01-1997\"\r\n"},
@@ -151,7 +151,9 @@ class HostileInputTest : public testing::CommandTest {
       WriteHostFile("secret", *bytes);
       std::filesystem::create_symlink(HostPath("secret"), HostPath(reader.file));
     } else if (shape == Shape::kPipe) {
+#ifndef _WIN32
       ASSERT_EQ(0, ::mkfifo(HostPath(reader.file).c_str(), 0600));
+#endif
     } else if (shape == Shape::kHuge) {
       WriteHostFile(reader.file, "");
       std::filesystem::resize_file(HostPath(reader.file), FileSystem::kLargestFile + 1);
@@ -166,7 +168,7 @@ class HostileInputTest : public testing::CommandTest {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
       if (!entry.is_regular_file()) continue;
-      const std::string name = entry.path().lexically_relative(dir_).string();
+      const std::string name = entry.path().lexically_relative(dir_).generic_string();
       // A huge file is told by its size: nobody writes into it.
       files[Lower(name)] = entry.file_size() > FileSystem::kLargestFile
                                ? "size " + std::to_string(entry.file_size())
@@ -179,13 +181,17 @@ class HostileInputTest : public testing::CommandTest {
     return std::string(74, '-') + "\r\n" + kDate + " 14:02:33 " + ErrorMessageText(row.error) + " LOC: " +
            (row.location >= 0 ? " " : "") + std::to_string(row.location) +
            "\r\n          Node ID: " + (row.node_id.empty() ? reader.node_id : row.node_id) +
-           " File Accessed: " + dir_ + "/" + reader.accessed + "\r\n" +
+           " File Accessed: " + HostPath(reader.accessed) + "\r\n" +
            (row.detail.empty() ? "" : "          " + row.detail + "\r\n");
   }
 
   void Check(const Reader& reader, const std::vector<Row>& rows) {
     for (const Row& row : rows) {
       SCOPED_TRACE(reader.file + ": " + row.reason);
+#ifdef _WIN32
+      // Windows lets no test plant a link or a named pipe in a directory.
+      if (row.shape == Shape::kLink || row.shape == Shape::kPipe) continue;
+#endif
       if (row.error != 0 && reader.received) {
         Prepare(reader, std::nullopt, Shape::kFile);
         const ExitStatus expected_status = RunCommand({"BOTH"});
@@ -195,7 +201,7 @@ class HostileInputTest : public testing::CommandTest {
         EXPECT_NE(ExitStatus::kErrorTrap, expected_status);
         std::map<std::string, std::string> after = Snapshot();
         const std::string kept = reader.file + ".bad";
-        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  Kept as " + dir_ + "/" + kept +
+        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  Kept as " + HostPath(kept) +
                       "; the run went on without it.\r\n",
                   after["quoribbs.log"]);
         const auto kept_file = std::filesystem::symlink_status(HostPath(kept));
@@ -258,7 +264,7 @@ class HostileInputTest : public testing::CommandTest {
 
 TEST_F(HostileInputTest, NodeConfiguration) {
   const Reader reader{Node::kLeaf, "ibbs.cfg", "ibbs.cfg", "N/A", {}};
-  std::vector<std::string> lines = NodeConfig(Node::kLeaf, dir_);
+  std::vector<std::string> lines = NodeConfig(Node::kLeaf);
   const std::string good = CrLfLines(lines);
   auto with = [&](std::size_t index, const std::string& value) {
     std::vector<std::string> changed = lines;

@@ -4,6 +4,7 @@
 
 #include "common/common_routines.h"
 #include "platform/dos_names.h"
+#include "platform/host_paths.h"
 #include "platform/trap_error.h"
 #include "shell/error_trap.h"
 
@@ -228,7 +229,7 @@ std::vector<WaitingAttach> ListWaitingAttaches(Globals& g, const std::vector<Net
   const std::optional<std::string> outbound = BinkleyOutboundDir(g.NetmailDir);
   if (!outbound) return waiting;
   const std::string program_dir = SplitHostPath(g.Host.Files.HostPath(g.Host.ProgramPath)).dir;
-  const std::string own_files = program_dir.ends_with('/') ? program_dir : program_dir + "/";
+  const std::string own_files = JoinHostPath(program_dir, "");  // with its separator at the end
   for (const NetworkAddress& link : links) {
     const ListPlace place = PlaceOf(*outbound, g.NodeZone, Destination(link.Zone, link.Net, link.Node));
     for (const char letter : kFlavourLetters) {

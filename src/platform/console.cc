@@ -1,7 +1,5 @@
 #include "platform/console.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 
@@ -23,21 +21,9 @@ std::string AnsiColourSequence(int foreground, int background) {
   return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
-TerminalConsole::TerminalConsole()
-    : output_is_terminal_(isatty(STDOUT_FILENO) == 1),
-      input_is_terminal_(isatty(STDIN_FILENO) == 1) {}
-
-TerminalConsole::~TerminalConsole() {
-  if (output_is_terminal_) Write("\x1b[0m");
-}
-
-void TerminalConsole::ClearScreen() {
-  if (output_is_terminal_) Write("\x1b[2J\x1b[H");
-}
-
-void TerminalConsole::SetColour(int foreground, int background) {
-  if (output_is_terminal_) Write(AnsiColourSequence(foreground, background));
-}
+// How the console finds out whether it has a terminal, and how it clears
+// and colours one, is the host's: terminal_console.cc on POSIX,
+// windows/terminal_console.cc on Windows. Writing and reading are the same.
 
 void TerminalConsole::Write(std::string_view text) {
   if (text.empty()) return;  // an empty view may have no data pointer to hand on

@@ -25,8 +25,8 @@ class Console {
 };
 
 /// The process's standard input and output. Colours and clearing become ANSI
-/// sequences only when standard output is a terminal, so that a log captured
-/// by an event scheduler stays plain text.
+/// sequences (on Windows, console calls) only when standard output is a
+/// terminal, so that a log captured by an event scheduler stays plain text.
 class TerminalConsole : public Console {
  public:
   TerminalConsole();
@@ -41,6 +41,7 @@ class TerminalConsole : public Console {
  private:
   bool output_is_terminal_;
   bool input_is_terminal_;
+  unsigned short initial_attributes_ = 0x07;  // a Windows console's colours at the start
 };
 
 /// The ANSI SGR sequence for a DOS colour pair, e.g. 14 on 4 gives

@@ -1,7 +1,6 @@
 #include "platform/dos_names.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/host_paths.h"
 
 namespace quoribbs {
 namespace {
@@ -10,11 +9,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string JoinHost(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
+std::string JoinHost(const std::string& dir, const std::string& name) { return JoinHostPath(dir, name); }
 
 // The directory to list for a path built so far; "" is the current directory.
 std::string ListingKey(const std::string& host_dir) { return host_dir.empty() ? "." : host_dir; }
@@ -27,23 +22,15 @@ std::size_t LastComponentStart(std::string_view dos_name) {
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-DosNameResolver::EntryKind KindOf(unsigned char d_type) {
-  switch (d_type) {
-    case DT_REG:
-      return DosNameResolver::EntryKind::kFile;
-    case DT_DIR:
-      return DosNameResolver::EntryKind::kDirectory;
-    default:
-      return DosNameResolver::EntryKind::kUnknown;
-  }
-}
-
 }  // namespace
 
 HostPathParts SplitHostPath(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) return {".", host_path};
-  return {slash == 0 ? std::string("/") : host_path.substr(0, slash), host_path.substr(slash + 1)};
+  const std::size_t root = HostRootLength(host_path);
+  std::size_t slash = host_path.size();
+  while (slash > root && !IsHostSeparator(host_path[slash - 1])) --slash;
+  if (slash == 0) return {".", host_path};
+  if (slash == root) return {host_path.substr(0, root), host_path.substr(root)};
+  return {host_path.substr(0, slash - 1), host_path.substr(slash)};
 }
 
 std::string FoldCase(std::string_view name) {
@@ -92,14 +79,10 @@ const DosNameResolver::Listing& DosNameResolver::ListingOf(const std::string& ho
 
   Listing listing;
   ++directory_reads_;
-  if (DIR* dir = opendir(key.c_str())) {
+  std::vector<std::pair<std::string, EntryKind>> entries;
+  if (ListHostDirectory(key, entries)) {
     listing.readable = true;
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      listing.by_folded[FoldCase(name)].emplace(name, KindOf(entry->d_type));
-    }
-    closedir(dir);
+    for (auto& [name, kind] : entries) listing.by_folded[FoldCase(name)].emplace(std::move(name), kind);
   }
   return listings_.emplace(key, std::move(listing)).first->second;
 }
@@ -116,12 +99,8 @@ std::optional<DosNameResolver::Entry> DosNameResolver::FindEntry(const std::stri
     const std::string host_path = JoinHost(host_dir, component);
     auto known = exact_entries_.find(host_path);
     if (known == exact_entries_.end()) {
-      struct stat info {};
-      if (::lstat(host_path.c_str(), &info) == 0) {
-        EntryKind kind = EntryKind::kUnknown;  // a link, say, as a listing would tell
-        if (S_ISREG(info.st_mode)) kind = EntryKind::kFile;
-        if (S_ISDIR(info.st_mode)) kind = EntryKind::kDirectory;
-        known = exact_entries_.emplace(host_path, kind).first;
+      if (const std::optional<EntryKind> kind = HostEntrySpelled(host_path)) {
+        known = exact_entries_.emplace(host_path, *kind).first;
       }
     }
     if (known != exact_entries_.end()) return Entry{component, known->second};
@@ -135,8 +114,7 @@ std::optional<DosNameResolver::Entry> DosNameResolver::FindEntry(const std::stri
   return Entry{name, kind};
 }
 
-std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& components, bool absolute) {
-  std::string host = absolute ? "/" : "";
+std::string DosNameResolver::ResolveComponents(const std::vector<std::string>& components, std::string host) {
   for (const std::string& component : components) {
     const Listing* listing = nullptr;
     std::optional<Entry> entry;
@@ -152,8 +130,8 @@ DosNameResolver::ResolvedDirectory& DosNameResolver::ResolveDirectory(std::strin
   const std::string key(dos_directory);
   auto found = resolved_directories_.find(key);
   if (found == resolved_directories_.end()) {
-    const bool absolute = !dos_directory.empty() && IsSeparator(dos_directory.front());
-    std::string host = ResolveComponents(SplitDosName(dos_directory), absolute);
+    const std::size_t root = HostRootLength(dos_directory);
+    std::string host = ResolveComponents(SplitDosName(dos_directory.substr(root)), HostRoot(dos_directory.substr(0, root)));
     found = resolved_directories_.emplace(key, ResolvedDirectory{std::move(host)}).first;
   }
   last_directory_ = &*found;
@@ -234,7 +212,7 @@ namespace {
 template <typename Map>
 void EraseAtAndBelow(Map& map, const std::string& host_path) {
   map.erase(host_path);
-  const std::string below = host_path.back() == '/' ? host_path : host_path + "/";
+  const std::string below = JoinHostPath(host_path, "");
   auto first = map.lower_bound(below);
   auto last = first;
   while (last != map.end() && last->first.starts_with(below)) ++last;

@@ -87,7 +87,7 @@ class DosNameResolver {
   // (that part included), with its listing, cached: a run asks about
   // thousands of names in the same few directories.
   ResolvedDirectory& ResolveDirectory(std::string_view dos_directory);
-  std::string ResolveComponents(const std::vector<std::string>& components, bool absolute);
+  std::string ResolveComponents(const std::vector<std::string>& components, std::string host);
   // Drops the cached listings of host_path and of every directory below it:
   // a directory made, removed or renamed there changes what all of them hold.
   void ForgetListingsAt(const std::string& host_path);
@@ -110,8 +110,8 @@ std::string FoldCase(std::string_view name);
 /// "?" matches one character, "*" any run of characters.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-/// A host path split at its last "/": the directory ("." when there is none)
-/// and the last component.
+/// A host path split at its last separator: the directory ("." when there is
+/// none, the root when that is all) and the last component.
 struct HostPathParts {
   std::string dir;
   std::string name;

@@ -128,3 +128,19 @@ class PosixFileSystem : public FileSystem {
 };
 
 }  // namespace quoribbs
+
+namespace quoribbs {
+
+/// The host's file system, as main and the tests that use the disk take it.
+#ifdef _WIN32
+class WindowsFileSystem;
+using HostFileSystem = WindowsFileSystem;
+#else
+using HostFileSystem = PosixFileSystem;
+#endif
+
+}  // namespace quoribbs
+
+#ifdef _WIN32
+#include "platform/windows/windows_file_system.h"
+#endif

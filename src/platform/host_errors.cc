@@ -21,7 +21,9 @@ std::int16_t ErrorNumberOfHostError(int host_error) {
     case EROFS:
       return error::kPermissionDenied;
     case ENOSPC:
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
+#endif
     case EFBIG:
       return error::kDiskFull;
     case EMFILE:
@@ -41,7 +43,9 @@ std::int16_t ErrorNumberOfHostError(int host_error) {
       return error::kRenameAcrossDisks;
     case ENXIO:
     case ENODEV:
+#ifdef ENOMEDIUM
     case ENOMEDIUM:
+#endif
       return error::kDeviceUnavailable;
     case ENOMEM:
       return error::kOutOfMemory;

@@ -52,7 +52,7 @@ TEST_F(ScoreBulletinTest, HoldsOnlyTheHeadingForAnEmptyLeague) {
   WriteHostFile("inbound/QQ7002.DAT", "");
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
   EXPECT_EQ(kHeading, ReadHostFile("quoribbs.ans")) << "rebuilt whole under the name the game has";
-  EXPECT_FALSE(HostFileExists("quoribbs.ANS"));
+  EXPECT_FALSE(HostFileSpelled("quoribbs.ANS"));
 }
 
 TEST_F(ScoreBulletinTest, NumbersPastFourDigitsWidenTheirField) {

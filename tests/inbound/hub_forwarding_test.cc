@@ -31,7 +31,7 @@ class HubForwardingTest : public testing::InboundTest {
       const std::size_t intl = message.find("\x01INTL ") + 6;
       const std::string destination = message.substr(intl, message.find(' ', intl) - intl);
       const bool held = static_cast<unsigned char>(message[186]) == 0x91;
-      summaries.push_back(from + " " + subject.substr(subject.find_last_of('/') + 1) + " to " + destination +
+      summaries.push_back(from + " " + subject.substr(subject.find_last_of("/\\") + 1) + " to " + destination +
                           (held ? " held" : " crash"));
     }
     return summaries;

@@ -100,13 +100,15 @@ TEST_F(RunInboundTest, SetsADamagedLeagueFileAsideAndTakesTheNextNewest) {
     Configure();
     WriteHostFile("quoribbs.ANS", "last week's");
     WriteHostFile("secret", league("Secret"));
+    bool planted = true;
     for (const auto& [name, content] : c.received) {
       if (content == "link") {
-        std::filesystem::create_symlink(HostPath("secret"), HostPath("inbound/" + name));
+        planted = MakeLink(HostPath("secret"), HostPath("inbound/" + name));
       } else {
         WriteHostFile("inbound/" + name, content);
       }
     }
+    if (!planted) continue;  // no symbolic links here
     EXPECT_EQ(c.status, RunCommand({"INBOUND"}));
     const std::string bulletin = ReadHostFile("quoribbs.ANS");
     if (c.shown.empty()) {

@@ -148,7 +148,7 @@ TEST_F(BinkleyOutboundTest, MakesAnotherZonesOutboundButNeverItsOwn) {
   EXPECT_EQ(Line("QUOR7.020"), ReadHostFile("outbound.002/00640002.hlo"));
 
   std::filesystem::remove_all(HostPath("outbound"));
-  files_ = PosixFileSystem();
+  files_ = HostFileSystem();
   EXPECT_EQ(error::kPathNotFound, TrapNumberOf([&] { Send("QUOR7.020"); }));
   EXPECT_FALSE(HostFileExists("outbound")) << "the mailer's outbound is the sysop's to make";
 }
@@ -158,7 +158,7 @@ TEST_F(BinkleyOutboundTest, ListsWithoutListingTheOutboundAgain) {
     WriteHostFile("outbound/0064" + std::string(4 - std::to_string(node).size(), '0') + std::to_string(node) + ".hlo",
                   "^/elsewhere\r\n");
   }
-  files_ = PosixFileSystem();
+  files_ = HostFileSystem();
   Send("QUOR7.020");
   const std::size_t after_first = files_.resolver().directory_reads();
   for (int node = 1; node <= 50; ++node) {
@@ -226,7 +226,7 @@ TEST_F(BinkleyOutboundTest, AFailureAnywhereLeavesTheListWholeAndNoFlag) {
   for (std::int64_t ordinal = 1;; ++ordinal) {
     SCOPED_TRACE(ordinal);
     WriteHostFile("outbound/00640002.hlo", "^/spool/old\r\n");
-    PosixFileSystem real;
+    HostFileSystem real;
     FaultInjectingFileSystem faults;
     faults.Attach(real);
     faults.FailOperation(ordinal, FaultInjectingFileSystem::Fault::kHostError, EIO);

@@ -235,10 +235,10 @@ class NetmailTest : public testing::CommandTest {
   }
 
   Globals NewRun() {
-    run_files_ = std::make_unique<PosixFileSystem>();
+    run_files_ = std::make_unique<HostFileSystem>();
     run_host_ = std::make_unique<Platform>(Platform{*run_files_, console_, clock_, delay_, HostPath("quoribbs")});
     Globals g(*run_host_);
-    g.ProgramDir = dir_ + "/";
+    g.ProgramDir = HostPath("");
     g.NetmailDir = DosName("netmail");
     g.NodeZone = 1, g.NodeNet = 2000, g.NodeNode = 20;
     return g;
@@ -251,7 +251,7 @@ class NetmailTest : public testing::CommandTest {
     for (int n = first; n <= last; ++n) std::ofstream(HostPath("netmail/" + std::to_string(n) + ".msg")) << "x";
   }
 
-  std::unique_ptr<PosixFileSystem> run_files_;
+  std::unique_ptr<HostFileSystem> run_files_;
   std::unique_ptr<Platform> run_host_;
 };
 
@@ -421,7 +421,9 @@ TEST_F(SendFileAttachTest, PassesOverANumberThatIsNotAFile) {
   };
   const Case kCases[] = {
       {[](const std::string& path) { std::filesystem::create_directory(path); }, "a directory"},
+#ifndef _WIN32  // no symbolic links there
       {[](const std::string& path) { std::filesystem::create_symlink("nowhere", path); }, "a dangling link"},
+#endif
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);

@@ -110,7 +110,7 @@ TEST_F(CoordinatorTest, RanksTheLeagueAndSendsACopyToEveryDownlink) {
     SCOPED_TRACE(copy);
     EXPECT_EQ(kRankedLeague, ReadHostFile(copy)) << "each copy holds exactly the new ranking";
   }
-  EXPECT_EQ(4u, std::filesystem::hard_link_count(HostPath("ibbs/quoribbs.dat")))
+  EXPECT_EQ(4u, HostLinkCount("ibbs/quoribbs.dat"))
       << "each copy is another link to the league file, whatever its size";
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1002.DAT", 1, 200, 2, "AHOLD"), ReadHostFile("netmail/2.msg"));
   EXPECT_EQ(ExpectedMessage("ibbs/QQ1003.DAT", 1, 300, 3, "ACRASH"), ReadHostFile("netmail/3.msg"));

@@ -69,8 +69,10 @@ class DosNameResolverTest : public TempDirTest {};
 
 TEST_F(DosNameResolverTest, MatchesEachComponentIgnoringCase) {
   WriteHostFile("ABC", "");
+#ifndef _WIN32  // a Windows directory holds one spelling of a name
   WriteHostFile("Abc", "");
   WriteHostFile("abc", "");
+#endif
   WriteHostFile("IBBS/qibbshof.DAT", "");
   WriteHostFile("IBBS/Sub/x.txt", "");
   WriteHostFile("IBBS/\xC9t\xE9.txt", "");
@@ -80,9 +82,11 @@ TEST_F(DosNameResolverTest, MatchesEachComponentIgnoringCase) {
     const char* why;
   };
   const Case kCases[] = {
+#ifndef _WIN32
       {"abc", "abc", "an exact match wins"},
       {"ABC", "ABC", "also when others sort before it"},
       {"Abc", "Abc", "whichever of the three is spelled"},
+#endif
       {"aBC", "ABC", "otherwise the first match in byte order"},
       {"ibbs\\QIBBSHOF.dat", "IBBS/qibbshof.DAT", "every component is matched"},
       {"IBBS/qibbshof.DAT", "IBBS/qibbshof.DAT", "a slash separates as well"},
@@ -91,8 +95,10 @@ TEST_F(DosNameResolverTest, MatchesEachComponentIgnoringCase) {
       {"ibbs\\NewFile.Dat", "IBBS/NewFile.Dat", "a missing file keeps the spelling given"},
       {"ibbs\\NewDir\\X.TXT", "IBBS/NewDir/X.TXT", "so do components below a missing directory"},
       {"ibbs\\qibbshof.dat\\x", "IBBS/qibbshof.DAT/x", "below a file, nothing can be listed"},
+#ifndef _WIN32  // Windows names are UTF-16, which these bytes are not
       {"ibbs\\\xC9T\xE9.TXT", "IBBS/\xC9t\xE9.txt", "bytes above 0x7F must match exactly"},
       {"ibbs\\\xE9t\xE9.txt", "IBBS/\xE9t\xE9.txt", "so a different one is a different name"},
+#endif
   };
   DosNameResolver resolver;
   for (const Case& c : kCases) {
@@ -109,7 +115,7 @@ TEST_F(DosNameResolverTest, ResolvesRelativeToTheCurrentDirectoryWithoutALeading
   const std::string relative = resolver.Resolve("ibbs\\qq7002.dat");
   const std::string absolute = resolver.Resolve(DosName("ibbs\\qq7002.dat"));
   std::filesystem::current_path(previous);
-  EXPECT_EQ("IBBS/QQ7002.DAT", relative);
+  EXPECT_EQ(std::filesystem::path("IBBS/QQ7002.DAT").make_preferred().string(), relative);
   EXPECT_EQ(HostPath("IBBS/QQ7002.DAT"), absolute);
 }
 
@@ -127,15 +133,19 @@ std::vector<std::string> Described(const std::vector<DosNameResolver::Match>& ma
 TEST_F(DosNameResolverTest, MatchesListsTheOnDiskSpellingsInByteOrder) {
   WriteHostFile("IBBS/b.dat", "");
   WriteHostFile("IBBS/a.dat", "");
+#ifndef _WIN32
   WriteHostFile("IBBS/A.DAT", "");
+#endif
   WriteHostFile("IBBS/c.txt", "");
   MakeHostDirectory("IBBS/d.dat");
-  std::filesystem::create_symlink(HostPath("IBBS/c.txt"), HostPath("IBBS/e.dat"));
+  std::vector<std::string> want{HostPath("IBBS/A.DAT") + " file", HostPath("IBBS/a.dat") + " file",
+                                HostPath("IBBS/b.dat") + " file", HostPath("IBBS/d.dat") + " directory"};
+#ifdef _WIN32
+  want.erase(want.begin());  // one spelling of a name only
+#endif
+  if (MakeLink(HostPath("IBBS/c.txt"), HostPath("IBBS/e.dat"))) want.push_back(HostPath("IBBS/e.dat") + " unknown");
   DosNameResolver resolver;
-  EXPECT_EQ((std::vector<std::string>{HostPath("IBBS/A.DAT") + " file", HostPath("IBBS/a.dat") + " file",
-                                      HostPath("IBBS/b.dat") + " file", HostPath("IBBS/d.dat") + " directory",
-                                      HostPath("IBBS/e.dat") + " unknown"}),
-            Described(resolver.Matches(DosName("ibbs\\*.DAT"))));
+  EXPECT_EQ(want, Described(resolver.Matches(DosName("ibbs\\*.DAT"))));
   EXPECT_EQ(std::vector<std::string>{HostPath("IBBS/c.txt") + " file"}, Described(resolver.Matches(DosName("ibbs\\C.TXT"))));
   EXPECT_EQ(std::vector<std::string>{}, Described(resolver.Matches(DosName("ibbs\\f.txt"))));
   EXPECT_EQ(std::vector<std::string>{}, Described(resolver.Matches(DosName("ib?s\\c.txt"))));

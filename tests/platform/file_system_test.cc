@@ -1,10 +1,7 @@
 #include "platform/file_system.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -36,7 +33,7 @@ std::string AllByteValues() {
 
 class FileSystemTest : public TempDirTest {
  protected:
-  PosixFileSystem files_;
+  HostFileSystem files_;
 };
 
 TEST_F(FileSystemTest, NamesDifferingInCaseOrSeparatorReachOneFile) {
@@ -147,7 +144,7 @@ TEST_F(FileSystemTest, FailuresRaiseTheDosErrorNumberAndChangeNothing) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
-    PosixFileSystem files;
+    HostFileSystem files;
     EXPECT_EQ(c.want, TrapNumberOf([&] { c.operation(files); }));
     EXPECT_EQ(before, ListHostFiles());
   }
@@ -176,7 +173,7 @@ TEST_F(FileSystemTest, EveryFailureNamesItsFile) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
-    PosixFileSystem files;
+    HostFileSystem files;
     try {
       c.operation(files);
       ADD_FAILURE() << "no failure";
@@ -212,6 +209,7 @@ TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {
 // A write that fails leaves the file as it was before the append: one the
 // append created is gone again, not left empty.
 TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
+  QUORIBBS_SKIP_WITHOUT_FULL_DISK();
   struct Case {
     const char* why;
     std::optional<std::string> before;
@@ -225,7 +223,7 @@ TEST_F(FileSystemTest, AFailedAppendLeavesTheFileAsItWas) {
     SCOPED_TRACE(c.why);
     ClearHostDirectory();
     if (c.before) WriteHostFile("ibbshub.cfg", *c.before);
-    PosixFileSystem files;
+    HostFileSystem files;
     files.Exists(DosName("ibbshub.cfg"));  // the listing is cached, and must stay true
     {
       testing::FullDisk full;
@@ -254,15 +252,15 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
       {"sub/.quoribbs-Ab3xYz", false, "in another directory"},
       {".quoribbs-link01", false, "a link"},
   };
-  for (const Case& c : kCases) WriteHostFile(c.name, "part of a file");
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  for (const Case& c : cases) WriteHostFile(c.name, "part of a file");
   std::filesystem::remove(HostPath(".quoribbs-link01"));
-  std::filesystem::create_symlink(HostPath("sub/.quoribbs-Ab3xYz"), HostPath(".quoribbs-link01"));
-  const int writer = ::open(HostPath(".quoribbs-held01").c_str(), O_RDWR);
-  ASSERT_EQ(0, ::flock(writer, LOCK_EX));
-
-  files_.RemoveLeftTemporaries(dir_);
-  ::close(writer);
-  for (const Case& c : kCases) {
+  if (!MakeLink(HostPath("sub/.quoribbs-Ab3xYz"), HostPath(".quoribbs-link01"))) cases.pop_back();  // no links here
+  {
+    const testing::HeldByAWriter writer(HostPath(".quoribbs-held01"));
+    files_.RemoveLeftTemporaries(dir_);
+  }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(HostPath(c.name)))) << c.name;
     EXPECT_EQ(!c.removed, files_.Exists(DosName(c.name))) << "the listing stays true";
@@ -274,7 +272,7 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
 TEST_F(FileSystemTest, AWriteInProgressIsNeverTakenForALeftover) {
   std::atomic<bool> writing = true;
   std::thread other_program([&] {
-    PosixFileSystem files;
+    HostFileSystem files;
     while (writing) {
       files.ForgetListings();
       files.RemoveLeftTemporaries(dir_);
@@ -283,7 +281,7 @@ TEST_F(FileSystemTest, AWriteInProgressIsNeverTakenForALeftover) {
   const std::string bulletin(64 * 1024, 'b');
   std::optional<int> failure;
   for (int i = 0; i < 300 && !failure; ++i) {
-    PosixFileSystem files;
+    HostFileSystem files;
     failure = TrapNumberOf([&] {
       files.Replace(DosName("quoribbs.ANS"), bulletin);
       files.CreateNew(DosName(std::to_string(i) + ".msg"), "message");
@@ -337,10 +335,6 @@ TEST_F(FileSystemTest, ReplaceJoinedWritesThePiecesOneAfterTheOther) {
 }
 
 TEST_F(FileSystemTest, ACopyOfAFileIsALinkThatLivesOnItsOwn) {
-  const auto links = [&](const std::string& name) {
-    struct stat info {};
-    return ::stat(HostPath(name).c_str(), &info) == 0 ? info.st_nlink : 0;
-  };
   WriteHostFile("IBBS/quoribbs.dat", AllByteValues());
   WriteHostFile("IBBS/QQ1002.DAT", "an unsent copy of last week");
   files_.ReplaceWithCopyOf(DosName("ibbs\\qq1002.dat"), DosName("ibbs\\QUORIBBS.DAT"));
@@ -348,7 +342,7 @@ TEST_F(FileSystemTest, ACopyOfAFileIsALinkThatLivesOnItsOwn) {
   files_.ReplaceWithCopyOf(DosName("ibbs\\QQ1003.DAT"), DosName("ibbs\\quoribbs.dat"));  // a link already
   EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/QQ1002.DAT"));
   EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/QQ1003.DAT"));
-  EXPECT_EQ(3u, links("IBBS/quoribbs.dat")) << "no byte of the league was written again";
+  EXPECT_EQ(3u, HostLinkCount("IBBS/quoribbs.dat")) << "no byte of the league was written again";
   EXPECT_TRUE(files_.Exists(DosName("ibbs\\qq1003.dat")));
   EXPECT_EQ((Files{"IBBS/", "IBBS/QQ1002.DAT", "IBBS/QQ1003.DAT", "IBBS/quoribbs.dat"}), ListHostFiles());
 
@@ -357,7 +351,7 @@ TEST_F(FileSystemTest, ACopyOfAFileIsALinkThatLivesOnItsOwn) {
   files_.Replace(DosName("ibbs\\quoribbs.dat"), "the next ranking");
   EXPECT_EQ(AllByteValues(), ReadHostFile("IBBS/QQ1003.DAT"));
   EXPECT_EQ("the next ranking", ReadHostFile("IBBS/quoribbs.dat"));
-  EXPECT_EQ(1u, links("IBBS/QQ1003.DAT"));
+  EXPECT_EQ(1u, HostLinkCount("IBBS/QQ1003.DAT"));
 
   EXPECT_EQ(error::kFileNotFound,
             TrapNumberOf([&] { files_.ReplaceWithCopyOf(DosName("ibbs\\QQ1004.DAT"), DosName("ibbs\\gone.dat")); }));
@@ -365,6 +359,9 @@ TEST_F(FileSystemTest, ACopyOfAFileIsALinkThatLivesOnItsOwn) {
 }
 
 TEST_F(FileSystemTest, ReplaceKeepsThePermissionsOfTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits; a Windows file takes the access rules of its directory";
+#endif
   const mode_t mask = ::umask(022);
   WriteHostFile("shared.dat", "old");
   WriteHostFile("private.dat", "old");
@@ -398,7 +395,7 @@ TEST_F(FileSystemTest, CreateNewNeverOverwritesAndLeavesNoTemporaryFile) {
 
 TEST_F(FileSystemTest, ReplaceKeepsALinkAndReplacesTheFileItPointsTo) {
   WriteHostFile("elsewhere/quoribbs.ans", "old bulletin");
-  std::filesystem::create_symlink(HostPath("elsewhere/quoribbs.ans"), HostPath("quoribbs.ANS"));
+  if (!MakeLink(HostPath("elsewhere/quoribbs.ans"), HostPath("quoribbs.ANS"))) GTEST_SKIP() << "no symbolic links here";
   files_.Replace(DosName("QUORIBBS.ANS"), "new bulletin");
   EXPECT_TRUE(std::filesystem::is_symlink(HostPath("quoribbs.ANS")));
   EXPECT_EQ("new bulletin", ReadHostFile("elsewhere/quoribbs.ans"));
@@ -408,7 +405,7 @@ TEST_F(FileSystemTest, ReplaceKeepsALinkAndReplacesTheFileItPointsTo) {
 // Run after each step of the cache tests: a file system that has cached
 // nothing must see the same as the one that has.
 void ExpectSameAsAFreshLook(FileSystem& cached, const std::vector<std::string>& names) {
-  PosixFileSystem fresh;
+  HostFileSystem fresh;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(fresh.Exists(name), cached.Exists(name));

@@ -20,7 +20,9 @@ TEST(ErrorNumberOfHostError, MapsHostErrorsToDosNumbers) {
       {EPERM, 70, "an operation not permitted is denied too"},
       {EROFS, 70, "so is writing to a read-only file system"},
       {ENOSPC, 61, "disk full"},
+#ifdef EDQUOT  // not on Windows
       {EDQUOT, 61, "a full quota is a full disk to the program"},
+#endif
       {EMFILE, 67, "too many files"},
       {ENFILE, 67, "also when the whole system has run out"},
       {EIO, 57, "device I/O error"},

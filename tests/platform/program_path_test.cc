@@ -12,6 +12,16 @@ namespace {
 
 class HostProgramPathTest : public testing::TempDirTest {};
 
+#ifdef _WIN32
+TEST(HostProgramPath, IsTheModulesPathWhateverTheCommandLineSays) {
+  const std::string running = HostProgramPath(nullptr);
+  EXPECT_TRUE(std::filesystem::path(running).is_absolute()) << running;
+  EXPECT_TRUE(running.ends_with("\\quoribbs_tests.exe")) << running;
+  EXPECT_TRUE(std::filesystem::exists(running)) << running;
+  EXPECT_EQ(running, HostProgramPath("quoribbs"));
+  EXPECT_EQ(running, HostProgramPath("C:\\elsewhere\\quoribbs.exe"));
+}
+#else
 TEST_F(HostProgramPathTest, APathIsMadeAbsoluteWithoutFollowingLinks) {
   // The game's directory holds a link to the program installed elsewhere;
   // the game's directory is the one that counts.
@@ -46,6 +56,8 @@ TEST(HostProgramPath, WithoutASlashTheKernelsAnswerIsUsed) {
   EXPECT_EQ(running, HostProgramPath(""));
   EXPECT_EQ(running, HostProgramPath(nullptr));
 }
+
+#endif
 
 }  // namespace
 }  // namespace quoribbs

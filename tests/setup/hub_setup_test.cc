@@ -102,6 +102,7 @@ TEST_F(HubSetupTest, AsksAgainForAnAnswerThatCanNeverWork) {
 // no list behind, and no empty log either (the entry goes to standard
 // error).
 TEST_F(HubSetupTest, AnAddThatFailsOnAFullDiskLeavesNoList) {
+  QUORIBBS_SKIP_WITHOUT_FULL_DISK();
   {
     testing::FullDisk full;
     EXPECT_EQ(ExitStatus::kErrorTrap, RunMenu({"A", "005", "Joe's", "1:300/300", "H"}));

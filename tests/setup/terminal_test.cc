@@ -3,12 +3,14 @@
 // This shows what the in-process tests cannot: that the terminal echoes what
 // is typed, that Enter ends an answer, and that colours are sent.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -19,6 +21,17 @@ namespace {
 
 using testing::CrLfLines;
 
+#ifdef _WIN32
+class TerminalTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override { GTEST_SKIP() << "types into the program through a POSIX pseudo-terminal"; }
+  void Start(const char*) {}
+  bool WaitFor(const std::string&) { return false; }
+  void Type(const std::string&) {}
+  int Finish() { return -1; }
+  std::string shown_;
+};
+#else
 class TerminalTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
@@ -87,6 +100,7 @@ class TerminalTest : public testing::TempDirTest {
   std::string shown_;
   std::size_t seen_ = 0;
 };
+#endif
 
 TEST_F(TerminalTest, SetupTakesTypedAnswersAndEchoesThem) {
   Start("setup");

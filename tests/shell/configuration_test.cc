@@ -148,8 +148,7 @@ TEST_F(ConfigurationTest, StopsOnAConfigurationThatCanNeverWorkAndNamesTheLine) 
     Configure(c.node_config, c.game_config);
     if (!c.downlink_list.empty()) WriteHostFile("ibbshub.cfg", c.downlink_list);
     EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
-    EXPECT_EQ(std::string(74, '-') + "\r\n" + c.log_line + "\r\n          Node ID: N/A File Accessed: " + dir_ + "/" +
-                  c.file + "\r\n          " + c.detail + "\r\n",
+    EXPECT_EQ(std::string(74, '-') + "\r\n" + c.log_line + "\r\n          Node ID: N/A File Accessed: " + HostPath(c.file) + "\r\n          " + c.detail + "\r\n",
               LogText());
     EXPECT_FALSE(HostFileExists("lstibbs.dat")) << "a failed load advances no run";
   }
@@ -336,7 +335,7 @@ TEST_F(ConfigurationTest, BuildsTheWorkingFileNames) {
   g.NodeCode = "005";
   g.RunSequence = 7;
   BuildWorkFileNames(g);
-  const std::string d = dir_ + "/";
+  const std::string d = HostPath("");
   EXPECT_EQ(d + "qqibbs.sco", g.GameScorePath);
   EXPECT_EQ(d + "QUOR7.005", g.OutboundScorePath);
   EXPECT_EQ(d + "lasthigh.net", g.LastHighPath);

@@ -1,11 +1,13 @@
 // Runs the built program as a separate process, the way an event scheduler
 // does: through a link in the game's directory, with no terminal.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,15 @@ namespace {
 
 using testing::CrLfLines;
 
+#ifdef _WIN32
+// Under Wine the league script plays quoribbs.exe itself instead.
+class EndToEndTest : public testing::CommandTest {
+ protected:
+  void SetUp() override { GTEST_SKIP() << "starts the program as a POSIX process through a link to it"; }
+  int Run(std::vector<std::string>) { return -1; }
+  std::string stdout_, stderr_;
+};
+#else
 class EndToEndTest : public testing::CommandTest {
  protected:
   void SetUp() override {
@@ -62,6 +73,7 @@ class EndToEndTest : public testing::CommandTest {
 
   std::string stdout_, stderr_;
 };
+#endif
 
 TEST_F(EndToEndTest, ShowsThePlainUsageScreenAndExitsTwo) {
   EXPECT_EQ(2, Run({}));
@@ -95,7 +107,7 @@ TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
   }
   log.replace(stamp, stamp_shape.size(), "03-15-1997 14:02:33");
   EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  1\r\n" +
-                "          Node ID: N/A File Accessed: " + dir_ + "/ibbs.cfg\r\n" +
+                "          Node ID: N/A File Accessed: " + HostPath("ibbs.cfg") + "\r\n" +
                 "          Line 4, the hub's network address: missing: the file has 3 of its nine lines\r\n",
             log);
 }

@@ -42,7 +42,7 @@ class ErrorTrapTest : public testing::CommandTest {
   }
   std::string FailingRunEntry(const std::string& date, const std::string& time) const {
     return kSeparator + date + " " + time + " Input past end of file LOC:  2\r\n" +
-           "          Node ID: N/A File Accessed: " + dir_ + "/qquor.cfg\r\n" +
+           "          Node ID: N/A File Accessed: " + HostPath("qquor.cfg") + "\r\n" +
            "          Line 1: the file ends after 6 values; seven are read: the BBS name, four that only the game "
            "uses, and the two plays-per-day values\r\n";
   }
@@ -104,14 +104,14 @@ TEST_F(ErrorTrapTest, AppendsEachEntryAndNoticeToTheLog) {
                 "03-15-1997 14:05:00  Downlink System 005. Invalid plays per day!\r\n" +
                 FailingRunEntry("03-16-1997", "14:05:00"),
             ReadHostFile("QUORIBBS.LOG"));
-  EXPECT_FALSE(HostFileExists("quoribbs.log")) << "the log is found whatever its case";
+  EXPECT_FALSE(HostFileSpelled("quoribbs.log")) << "the log is found whatever its case";
 }
 
 TEST_F(ErrorTrapTest, WritesTheEntryToStandardErrorWhenTheLogCannotBeWritten) {
   ConfigureFailingRun();
   std::filesystem::create_directory(HostPath("quoribbs.log"));
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
-  EXPECT_EQ("quoribbs: cannot write the error log " + dir_ + "/quoribbs.log (Path/File access error); the entry follows.\n" +
+  EXPECT_EQ("quoribbs: cannot write the error log " + HostPath("quoribbs.log") + " (Path/File access error); the entry follows.\n" +
                 FailingRunEntry("03-15-1997", "14:02:33"),
             console_.Errors());
   EXPECT_EQ("****************  ERROR ********************\nThe log " + dir_ +

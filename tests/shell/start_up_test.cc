@@ -1,9 +1,6 @@
 #include "shell/start_up.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -229,7 +226,7 @@ TEST_F(StartUpTest, ARunThatWaitedForTheLockSeesWhatTheOtherRunDid) {
       first_run.reset();
       EXPECT_EQ(ExitStatus::kDone, RunCommand({"BOTH"})) << "the first run";
     };
-    PosixFileSystem files;
+    HostFileSystem files;
     testing::FakeConsole screen;
     EXPECT_EQ(ExitStatus::kDone, StartUp(Platform{files, screen, clock_, waiting, program_path_}, {"BOTH"}))
         << screen.Screen();
@@ -266,11 +263,10 @@ TEST_F(StartUpTest, RemovesTheTemporaryFilesAKilledRunLeftButNoneStillBeingWritt
     const std::vector<std::string> left = {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"};
     for (const std::string& name : left) WriteHostFile(name, "part of a file");
     WriteHostFile("netmail/.quoribbs-Gh6xYz", "another node's message, still being written");
-    const int other_writer = ::open(HostPath("netmail/.quoribbs-Gh6xYz").c_str(), O_RDWR);
-    ASSERT_EQ(0, ::flock(other_writer, LOCK_EX));
-
-    EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
-    ::close(other_writer);
+    {
+      const testing::HeldByAWriter other_writer(HostPath("netmail/.quoribbs-Gh6xYz"));
+      EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
+    }
     EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "ibbs/", "inbound/", "lstibbs.dat", "netmail/",
                                         "netmail/.quoribbs-Gh6xYz", "qquor.cfg"}),
               ListHostFiles());
@@ -281,7 +277,7 @@ TEST(SplitDate, TakesMonthDayAndYearAsText) {
   testing::FixedClock clock;
   testing::FakeConsole console;
   testing::RecordingDelay delay;
-  PosixFileSystem files;
+  HostFileSystem files;
   const Platform host{files, console, clock, delay, ""};
   Globals g(host);
   SplitDate(g, "03-07-1997");

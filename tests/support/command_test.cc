@@ -19,13 +19,13 @@ void CommandTest::SetUp() {
 }
 
 ExitStatus CommandTest::RunCommand(const std::vector<std::string>& arguments) {
-  PosixFileSystem files;
+  HostFileSystem files;
   return StartUp(Platform{files, console_, clock_, delay_, program_path_}, arguments);
 }
 
 Globals CommandTest::NewGlobals() {
   Globals g(*host_);
-  g.ProgramDir = dir_ + "/";
+  g.ProgramDir = HostPath("");
   g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
   g.GameConfigPath = g.ProgramDir + "qquor.cfg";
   g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";

@@ -79,7 +79,7 @@ class CommandTest : public TempDirTest {
   /// system had listed of it.
   void ClearHostDirectory() {
     TempDirTest::ClearHostDirectory();
-    files_ = PosixFileSystem();
+    files_ = HostFileSystem();
   }
 
   /// Process-wide values as start-up leaves them, on a file system that
@@ -89,7 +89,7 @@ class CommandTest : public TempDirTest {
   /// The run record bytes for a day and a sequence.
   static std::string RunRecordBytes(int last_run_day, int run_sequence);
 
-  PosixFileSystem files_;
+  HostFileSystem files_;
   std::unique_ptr<Platform> host_;
   /// Where RunCommand's program lives: "quoribbs" in the temporary directory
   /// unless a test moves it.

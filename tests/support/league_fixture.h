@@ -126,13 +126,16 @@ class LeagueTest : public CommandTest {
       }
       EXPECT_NE(nullptr, to) << "no node at " << destination;
       const std::filesystem::path attached = subject;
-      EXPECT_TRUE(subject.starts_with(HostPath(from.dir) + "/")) << subject;
+      EXPECT_TRUE(subject.starts_with(HostPath(from.dir + "/"))) << subject;
       EXPECT_TRUE(std::filesystem::is_regular_file(attached)) << subject;
       if (to != nullptr && std::filesystem::is_regular_file(attached)) {
         carried_[attached.filename().string()] = ReadHostFile(attached.lexically_relative(dir_).string());
         const std::string delivered = HostPath(to->dir + "/inbound/") + attached.filename().string();
         if (keeps_sent_files_.contains(&from)) {
-          std::filesystem::copy_file(attached, delivered, std::filesystem::copy_options::overwrite_existing);
+          // Removed first: MinGW's runtime takes any two files for the same
+          // one when asked to overwrite.
+          std::filesystem::remove(delivered);
+          std::filesystem::copy_file(attached, delivered);
         } else {
           std::filesystem::rename(attached, delivered);
         }
@@ -186,7 +189,7 @@ class LeagueTest : public CommandTest {
         if (end == std::string::npos) break;
         const std::string line = lines.substr(0, end);
         lines.erase(0, end + 2);
-        EXPECT_TRUE(line.starts_with("^" + HostPath(from.dir) + "/")) << line;
+        EXPECT_TRUE(line.starts_with("^" + HostPath(from.dir + "/"))) << line;
         const std::filesystem::path attached = line.substr(1);
         EXPECT_TRUE(std::filesystem::is_regular_file(attached)) << line;
         if (!std::filesystem::is_regular_file(attached)) continue;

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <csignal>
 
@@ -12,8 +19,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/trap_error.h"
@@ -26,9 +35,18 @@ namespace quoribbs::testing {
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    // No mkdtemp here: a random name that no directory has yet.
+    std::string pattern;
+    std::random_device random;
+    do {
+      pattern = (std::filesystem::temp_directory_path() / ("quoribbs-platform-" + std::to_string(random()))).string();
+    } while (!std::filesystem::create_directory(pattern));
+#else
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quoribbs-platform-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+#endif
     // A TMPDIR with a trailing "/" would otherwise leave "//" in the paths we
     // expect, and the resolver never produces one.
     dir_ = std::filesystem::path(pattern).lexically_normal().string();
@@ -37,8 +55,17 @@ class TempDirTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  /// relative uses "/"; the host path inside the temporary directory.
-  std::string HostPath(const std::string& relative) const { return dir_ + "/" + relative; }
+  /// relative uses "/"; the host path inside the temporary directory, with
+  /// the host's own separators as the program writes them.
+  std::string HostPath(const std::string& relative) const {
+#ifdef _WIN32
+    std::string path = dir_ + "\\" + relative;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+#else
+    return dir_ + "/" + relative;
+#endif
+  }
   /// relative is written the DOS way, with "\"; the directory in front of it
   /// is a host path, as the program's own directory is.
   std::string DosName(const std::string& relative) const { return dir_ + "\\" + relative; }
@@ -49,12 +76,46 @@ class TempDirTest : public ::testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
+  /// How many names the host file has (the C runtime's count is always 1 on
+  /// Windows).
+  std::uintmax_t HostLinkCount(const std::string& relative) const {
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(std::filesystem::path(HostPath(relative)).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return known ? info.nNumberOfLinks : 0;
+#else
+    std::error_code failure;
+    const std::uintmax_t count = std::filesystem::hard_link_count(HostPath(relative), failure);
+    return failure ? 0 : count;
+#endif
+  }
+  /// Makes a symbolic link; false where the host makes none (Windows lets
+  /// only administrators make them, and under Wine none can be made).
+  static bool MakeLink(const std::string& target, const std::string& link) {
+    std::error_code failure;
+    std::filesystem::create_symlink(target, link, failure);
+    return !failure;
+  }
   /// Empties the temporary directory, for tables whose rows each start afresh.
   void ClearHostDirectory() const {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directory(dir_);
   }
   bool HostFileExists(const std::string& relative) const { return std::filesystem::exists(HostPath(relative)); }
+  /// Whether a file of exactly this spelling is listed, also where the host
+  /// finds names without regard to case (Windows).
+  bool HostFileSpelled(const std::string& relative) const {
+    const std::filesystem::path path = HostPath(relative);
+    if (!std::filesystem::is_directory(path.parent_path())) return false;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+      if (entry.path().filename() == path.filename()) return true;
+    }
+    return false;
+  }
   void MakeHostDirectory(const std::string& relative) const { std::filesystem::create_directories(HostPath(relative)); }
   std::string ReadHostFile(const std::string& relative) const {
     std::ifstream in(HostPath(relative), std::ios::binary);
@@ -73,7 +134,7 @@ class TempDirTest : public ::testing::Test {
   std::vector<std::string> ListHostFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      std::string name = entry.path().lexically_relative(dir_).string();
+      std::string name = entry.path().lexically_relative(dir_).generic_string();
       if (entry.is_directory()) name += "/";
       names.push_back(name);
     }
@@ -84,6 +145,16 @@ class TempDirTest : public ::testing::Test {
   std::string dir_;
 };
 
+#ifdef _WIN32
+/// Windows has no file size limit to make a disk look full with: a test
+/// that needs FullDisk says so first.
+#define QUORIBBS_SKIP_WITHOUT_FULL_DISK() GTEST_SKIP() << "a full disk is made with the POSIX file size limit"
+class FullDisk {
+ public:
+  ~FullDisk() {}  // never made: the test skipped before
+};
+#else
+#define QUORIBBS_SKIP_WITHOUT_FULL_DISK() static_cast<void>(0)
 /// While it lives, every write to a file fails as on a full disk (the file
 /// size limit of the process is 0), but files can still be created: what a
 /// disk that has room for a directory entry and none for data does.
@@ -106,6 +177,35 @@ class FullDisk {
  private:
   rlimit old_limit_{};
   void (*old_handler_)(int) = nullptr;
+};
+#endif
+
+/// While it lives, the file at host_path is held the way a run of the
+/// program holds a temporary file it is still writing.
+class HeldByAWriter {
+ public:
+#ifdef _WIN32
+  explicit HeldByAWriter(const std::string& host_path)
+      : handle_(CreateFileW(std::filesystem::path(host_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr)) {
+    EXPECT_NE(INVALID_HANDLE_VALUE, handle_) << host_path;
+  }
+  ~HeldByAWriter() { CloseHandle(handle_); }
+#else
+  explicit HeldByAWriter(const std::string& host_path) : fd_(::open(host_path.c_str(), O_RDWR)) {
+    EXPECT_EQ(0, ::flock(fd_, LOCK_EX)) << host_path;
+  }
+  ~HeldByAWriter() { ::close(fd_); }
+#endif
+  HeldByAWriter(const HeldByAWriter&) = delete;
+  HeldByAWriter& operator=(const HeldByAWriter&) = delete;
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_;
+#else
+  int fd_;
+#endif
 };
 
 /// The error number that an operation raised through the trap, or nullopt
