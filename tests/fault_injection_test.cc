@@ -202,7 +202,7 @@ class FaultInjectionTest : public LeagueTest, public ::testing::WithParamInterfa
       const std::string message = ErrorMessageText(ErrorNumberOfHostError(host_errno));
       ASSERT_NE(std::string::npos, entry.find(" " + message + " LOC: ")) << entry;
       // The log names the file as the host does.
-      const std::string failed_host_path = PosixFileSystem().HostPath(failed);
+      const std::string failed_host_path = HostFileSystem().HostPath(failed);
       EXPECT_TRUE(entry.ends_with("File Accessed: " + failed_host_path + "\r\n")) << entry;
       const std::size_t loc = entry.find("LOC:");
       EXPECT_EQ(loc, entry.rfind("LOC:")) << "one entry: " << entry;

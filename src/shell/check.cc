@@ -48,6 +48,13 @@ void Problem(Check& c, std::string_view text) {
 
 std::string Shown(Check& c, const std::string& name) { return c.g.Host.Files.HostPath(name); }
 
+// A directory as the sysop types it: without the separator at its end.
+std::string ShownDirectory(Check& c, const std::string& name) {
+  std::string shown = Shown(c, name);
+  while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+  return shown;
+}
+
 // Text from a file or another system, safe to show: no control characters.
 std::string Printable(std::string text) {
   for (char& ch : text) {
@@ -160,12 +167,12 @@ void CheckProgramDirectory(Check& c) {
   const std::string longest = Shown(c, g.ProgramDir + "ibbs\\QQ99" + g.NodeCode + ".DAT");
   if (MailerWayOf(g.NetmailDir).Name == "outbound") {
     // An attach list takes a path of any length.
-    Say(c, "program directory " + Shown(c, g.ProgramDir));
+    Say(c, "program directory " + ShownDirectory(c, g.ProgramDir));
   } else if (!SubjectReadBackWhole(longest)) {
-    Problem(c, "the program directory " + Shown(c, g.ProgramDir) +
+    Problem(c, "the program directory " + ShownDirectory(c, g.ProgramDir) +
                    " is too long for the messages' subjects, or holds a blank or a comma: " + longest);
   } else {
-    Say(c, "program directory " + Shown(c, g.ProgramDir) + ": short enough for the messages' subjects");
+    Say(c, "program directory " + ShownDirectory(c, g.ProgramDir) + ": short enough for the messages' subjects");
   }
   const std::string work = g.ProgramDir + "ibbs";
   if (g.Host.Files.CheckDirectory(work).exists) {

@@ -195,10 +195,10 @@ TEST_F(RunInboundTest, AHubSetsDamagedFilesAsideAndForwardsWhatCanBeRead) {
   EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("\x1b[36mAnn "));
   EXPECT_EQ((std::vector<std::string>{"QHOF005.DAT.bad", "QQ9005.DAT.bad"}), Inbound());
   const std::string log = ReadHostFile("quoribbs.log");
-  EXPECT_NE(std::string::npos, log.find(" LOC:  44\r\n          Node ID: N/A File Accessed: " + HostPath("inbound") +
-                                        "/QHOF005.DAT\r\n"));
-  EXPECT_NE(std::string::npos, log.find(" LOC:  50\r\n          Node ID: N/A File Accessed: " + HostPath("inbound") +
-                                        "/QQ9005.DAT\r\n"));
+  EXPECT_NE(std::string::npos, log.find(" LOC:  44\r\n          Node ID: N/A File Accessed: " + HostPath("inbound/QHOF005.DAT") +
+                                        "\r\n"));
+  EXPECT_NE(std::string::npos, log.find(" LOC:  50\r\n          Node ID: N/A File Accessed: " + HostPath("inbound/QQ9005.DAT") +
+                                        "\r\n"));
   EXPECT_NE(std::string::npos, console_.Screen().find("****************  ERROR ********************\n"
                                                       "What failed is written in " +
                                                       HostPath("quoribbs.log") + "\n"))

@@ -192,10 +192,10 @@ TEST_F(NodeSetupTest, TakesAMailerDirectoryThatDoesNotExistYetAndSaysSo) {
   Answer({"QUOR002", "1:2000/20", "QUOR001", "1:300/300", "h", "spool\\net", HostPath("in"), "Baltimore", "md", "n",
           "y"});
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"SETUP"}));
-  const std::string cwd = std::filesystem::current_path().string();
+  const std::string spool_net = (std::filesystem::current_path() / "spool" / "net").string();
   EXPECT_NE(std::string::npos,
-            console_.Screen().find("> spool\\net\nThe directory " + cwd +
-                                   "/spool/net does not exist yet; it must be made before quoribbs runs.\n"
+            console_.Screen().find("> spool\\net\nThe directory " + spool_net +
+                                   " does not exist yet; it must be made before quoribbs runs.\n"
                                    "Incoming Files directory"))
       << console_.Screen();
   EXPECT_EQ(std::string::npos, console_.Screen().find("/in does not exist")) << "said only of the missing one";

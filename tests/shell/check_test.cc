@@ -59,16 +59,16 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
   WriteHostFile("quoribbs.log", log + "an \x1b[2J escape\r\n");
 
   EXPECT_EQ(ExitStatus::kDone, RunCheck());
-  const std::string d = dir_;
+  const std::string d = HostPath("").substr(0, HostPath("").size() - 1);  // the program directory
   EXPECT_EQ("\n"
             "                          Quorquest InterBBS Utility v1.0wc\n" +
                 std::string(kMakerNotice) +
                 "\n"
                 "                                      CHECK\n"
                 "Configuration\n"
-                "  " + d + "/ibbs.cfg: read, nothing wrong\n"
-                "  " + d + "/qquor.cfg: read, nothing wrong\n"
-                "  " + d + "/ibbshub.cfg: none, no system hubs from this node\n"
+                "  " + HostPath("ibbs.cfg") + ": read, nothing wrong\n"
+                "  " + HostPath("qquor.cfg") + ": read, nothing wrong\n"
+                "  " + HostPath("ibbshub.cfg") + ": none, no system hubs from this node\n"
                 "Node\n"
                 "  Role: ordinary node\n"
                 "  Game ID QUOR002 (node code 002), address 1:2000/20\n"
@@ -77,19 +77,19 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
                 "  Kill-file-sent Y: the mailer deletes each file it has sent\n"
                 "Directories\n"
                 "  program directory " + d + ": short enough for the messages' subjects\n"
-                "  working directory " + d + "/ibbs: exists\n"
-                "  netmail directory " + d + "/netmail: exists, can be read and written\n"
-                "  inbound directory " + d + "/inbound: exists, can be read and written\n"
+                "  working directory " + HostPath("ibbs") + ": exists\n"
+                "  netmail directory " + HostPath("netmail") + ": exists, can be read and written\n"
+                "  inbound directory " + HostPath("inbound") + ": exists, can be read and written\n"
                 "Waiting in the inbound directory for this node\n"
-                "  " + d + "/inbound/QQ3002.DAT: the next INBOUND builds the scores bulletin from it\n"
-                "  " + d + "/inbound/QQ2002.DAT: older; the next INBOUND deletes it unread\n"
-                "  " + d + "/inbound/QHOF002.DAT: the next INBOUND builds the Hall of Fame bulletin from it\n"
+                "  " + HostPath("inbound/QQ3002.DAT") + ": the next INBOUND builds the scores bulletin from it\n"
+                "  " + HostPath("inbound/QQ2002.DAT") + ": older; the next INBOUND deletes it unread\n"
+                "  " + HostPath("inbound/QHOF002.DAT") + ": the next INBOUND builds the Hall of Fame bulletin from it\n"
                 "Handed to the mailer and still there\n"
-                "  " + d + "/netmail/2.msg: " + d + "/QUOR1.002 to 1:100/1, held\n"
-                "Run record " + d + "/lstibbs.dat\n"
+                "  " + HostPath("netmail/2.msg") + ": " + HostPath("QUOR1.002") + " to 1:100/1, held\n"
+                "Run record " + HostPath("lstibbs.dat") + "\n"
                 "  the last run was run 1; the next will be run 2\n"
                 "  every run works (kill-file-sent Y)\n"
-                "The end of the log " + d + "/quoribbs.log\n"
+                "The end of the log " + HostPath("quoribbs.log") + "\n"
                 "  line 4\n  line 5\n  line 6\n  line 7\n  line 8\n  line 9\n  line 10\n  line 11\n"
                 "  line 12\n  line 13\n  line 14\n"
                 "  an ?[2J escape\n"
@@ -99,10 +99,12 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
   std::filesystem::remove(HostPath("QUOR1.002"));
   WriteHostFile("inbound/QQ9002.DAT.bad", "\"Ann\",50\r\n");
   EXPECT_EQ(ExitStatus::kDone, RunCheck());
-  EXPECT_TRUE(Shows("  " + d + "/inbound/QQ9002.DAT.bad...: could not be read and was set aside; no run takes it: "
+  EXPECT_TRUE(Shows("  " + HostPath("inbound/QQ9002.DAT") +
+                    ".bad...: could not be read and was set aside; no run takes it: "
                     "look at it, then delete it"))
       << console_.Screen();
-  EXPECT_TRUE(Shows("  " + d + "/netmail/2.msg: " + d + "/QUOR1.002 to 1:100/1, held; the attached file is gone"));
+  EXPECT_TRUE(Shows("  " + HostPath("netmail/2.msg") + ": " + HostPath("QUOR1.002") +
+                    " to 1:100/1, held; the attached file is gone"));
 }
 
 // A node that hands its files straight to the mailer's binkley-style
@@ -116,13 +118,13 @@ TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
   WriteHostFile("qqibbs.sco", kGameScores);
   ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
   EXPECT_EQ(ExitStatus::kDone, RunCheck());
-  EXPECT_TRUE(Shows("  outbound directory " + dir_ + "/outbound: exists, can be read and written"));
-  EXPECT_TRUE(Shows("  " + dir_ + "/outbound/00640001.hlo: " + dir_ + "/QUOR1.002")) << console_.Screen();
-  EXPECT_TRUE(Shows("  program directory " + dir_));
+  EXPECT_TRUE(Shows("  outbound directory " + HostPath("outbound") + ": exists, can be read and written"));
+  EXPECT_TRUE(Shows("  " + HostPath("outbound/00640001.hlo") + ": " + HostPath("QUOR1.002") )) << console_.Screen();
+  EXPECT_TRUE(Shows("  program directory " + HostPath("").substr(0, HostPath("").size() - 1)));
 
   std::filesystem::remove_all(HostPath("outbound"));
   EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
-  EXPECT_TRUE(Shows("  PROBLEM: outbound directory " + dir_ + "/outbound does not exist"));
+  EXPECT_TRUE(Shows("  PROBLEM: outbound directory " + HostPath("outbound") + " does not exist"));
 }
 
 // Each kind of mistake is named with its file and line, and CHECK ends with
@@ -131,7 +133,7 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
   struct Case {
     const char* why;
     std::function<void()> spoil;
-    std::vector<std::string> problems;  // one beginning with "/" follows the program directory's path
+    std::vector<std::string> problems;
   };
   auto node_line = [&](std::size_t index, const std::string& value) {
     std::vector<std::string> config = NodeConfig();
@@ -141,9 +143,9 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
   const std::string address = " is not a network address zone:net/node, such as 1:2000/20";
   const Case kCases[] = {
       {"no ibbs.cfg", [&] { std::filesystem::remove(HostPath("ibbs.cfg")); },
-       {"/ibbs.cfg is missing: run quoribbs SETUP"}},
+       {HostPath("ibbs.cfg") + " is missing: run quoribbs SETUP"}},
       {"no qquor.cfg", [&] { std::filesystem::remove(HostPath("qquor.cfg")); },
-       {"/qquor.cfg is missing: the game writes it; see the README"}},
+       {HostPath("qquor.cfg") + " is missing: the game writes it; see the README"}},
       {"a point as the hub and a flavour that is neither",
        [&] {
          std::vector<std::string> config = NodeConfig();
@@ -151,41 +153,45 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
          config[4] = "HOLD";
          WriteHostFile("ibbs.cfg", CrLfLines(config));
        },
-       {"/ibbs.cfg: Line 4, the hub's network address: \"1:100/10.7\"" + address,
-        "/ibbs.cfg: Line 5, AHOLD or ACRASH: \"HOLD\" is neither AHOLD nor ACRASH"}},
+       {HostPath("ibbs.cfg") + ": Line 4, the hub's network address: \"1:100/10.7\"" + address,
+        HostPath("ibbs.cfg") + ": Line 5, AHOLD or ACRASH: \"HOLD\" is neither AHOLD nor ACRASH"}},
       {"a short ibbs.cfg",
        [&] {
          std::vector<std::string> config = NodeConfig();
          config.resize(8);
          WriteHostFile("ibbs.cfg", CrLfLines(config));
        },
-       {"/ibbs.cfg: Line 9, the kill-file-sent answer, Y or N: missing: the file has 8 of its nine lines"}},
+       {HostPath("ibbs.cfg") +
+        ": Line 9, the kill-file-sent answer, Y or N: missing: the file has 8 of its nine lines"}},
       {"a short qquor.cfg", [&] { WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3\r\n"); },
-       {"/qquor.cfg: Line 1: the file ends after 4 values; seven are read: the BBS name, four that only the game "
+       {HostPath("qquor.cfg") +
+        ": Line 1: the file ends after 4 values; seven are read: the BBS name, four that only the game "
         "uses, and the two plays-per-day values"}},
       {"a downlink at a point, and one cut short",
        [&] { WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5.1\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\"\r\n"); },
-       {"/ibbshub.cfg: Line 1, the network address: \"1:300/5.1\"" + address,
-        "/ibbshub.cfg: Line 2: the entry ends after 2 of its four values: node code, network address, BBS name, "
+       {HostPath("ibbshub.cfg") + ": Line 1, the network address: \"1:300/5.1\"" + address,
+        HostPath("ibbshub.cfg") +
+            ": Line 2: the entry ends after 2 of its four values: node code, network address, BBS name, "
         "AHOLD or ACRASH"}},
       {"no netmail directory", [&] { std::filesystem::remove(HostPath("netmail")); },
-       {"netmail directory " + dir_ + "/netmail does not exist"}},
+       {"netmail directory " + HostPath("netmail") + " does not exist"}},
       {"no inbound directory", [&] { std::filesystem::remove(HostPath("inbound")); },
-       {"inbound directory " + dir_ + "/inbound does not exist"}},
+       {"inbound directory " + HostPath("inbound") + " does not exist"}},
       {"an empty netmail directory line", [&] { node_line(5, ""); },
-       {"/ibbs.cfg: Line 6, the netmail directory: is empty"}},
+       {HostPath("ibbs.cfg") + ": Line 6, the netmail directory: is empty"}},
       {"a hub without its working directory",
        [&] {
          WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
          std::filesystem::remove(HostPath("ibbs"));
        },
-       {"the working directory " + dir_ + "/ibbs does not exist: run quoribbs SETUP"}},
+       {"the working directory " + HostPath("ibbs") + " does not exist: run quoribbs SETUP"}},
       {"a downlink's file with other play settings",
        [&] {
          WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
          WriteHostFile("inbound/QUOR4.005", "\"9\"\r\n\"5\"\r\n\"Eve\",3,\"Five\",\"Far\"\r\n");
        },
-       {"/inbound/QUOR4.005 was written with other plays-per-day values than \"10\" and \"5\": OUTBOUND refuses it"}},
+       {HostPath("inbound/QUOR4.005") +
+        " was written with other plays-per-day values than \"10\" and \"5\": OUTBOUND refuses it"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -194,7 +200,7 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
     c.spoil();
     EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
     for (const std::string& problem : c.problems) {
-      const std::string line = "  PROBLEM: " + (problem.starts_with("/") ? dir_ + problem : problem);
+      const std::string line = "  PROBLEM: " + problem;
       EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
     }
     const std::string count = std::to_string(c.problems.size()) +
@@ -211,7 +217,7 @@ TEST_F(CheckTest, SaysTheRoleAndWhatTheNextRunTakesOnEveryKindOfNode) {
     std::vector<std::string> shown;
     std::vector<std::string> not_shown;
   };
-  const std::string in = dir_ + "/inbound/";
+  const std::string in = HostPath("inbound/") ;
   const std::string two = "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\",\"Six\",\"ACRASH\"\r\n";
   const Case kCases[] = {
       {"QUOR002",
@@ -282,9 +288,9 @@ TEST_F(CheckTest, NamesAProgramDirectoryTooLongForTheMessagesSubjects) {
   MakeHostDirectory("netmail");
   MakeHostDirectory("inbound");
   EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
-  EXPECT_TRUE(Shows("  PROBLEM: the program directory " + dir_ + "/" + deep +
-                    " is too long for the messages' subjects, or holds a blank or a comma: " + dir_ + "/" + deep +
-                    "/ibbs/QQ99002.DAT"))
+  EXPECT_TRUE(Shows("  PROBLEM: the program directory " + HostPath(deep) +
+                    " is too long for the messages' subjects, or holds a blank or a comma: " +
+                    HostPath(deep + "/ibbs/QQ99002.DAT")))
       << console_.Screen();
 }
 

@@ -81,8 +81,8 @@ TEST_F(ErrorTrapTest, EntryNamesTheErrorTheLocationAndTheFile) {
 TEST_F(ErrorTrapTest, ShowsOnlyTheBannerAndLogsTheEntry) {
   ConfigureFailingRun();
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
-  EXPECT_EQ("{14/4}****************  ERROR ********************\n{7/0}What failed is written in " + dir_ +
-                "/quoribbs.log\n",
+  EXPECT_EQ("{14/4}****************  ERROR ********************\n{7/0}What failed is written in " +
+                HostPath("quoribbs.log") + "\n",
             console_.Transcript());
   EXPECT_EQ(std::vector<int>{18}, delay_.pauses);
   EXPECT_EQ(FailingRunEntry("03-15-1997", "14:02:33"), ReadHostFile("quoribbs.log"));
@@ -114,8 +114,8 @@ TEST_F(ErrorTrapTest, WritesTheEntryToStandardErrorWhenTheLogCannotBeWritten) {
   EXPECT_EQ("quoribbs: cannot write the error log " + HostPath("quoribbs.log") + " (Path/File access error); the entry follows.\n" +
                 FailingRunEntry("03-15-1997", "14:02:33"),
             console_.Errors());
-  EXPECT_EQ("****************  ERROR ********************\nThe log " + dir_ +
-                "/quoribbs.log cannot be written; what failed went to standard error.\n",
+  EXPECT_EQ("****************  ERROR ********************\nThe log " + HostPath("quoribbs.log") +
+                " cannot be written; what failed went to standard error.\n",
             console_.Screen());
 }
 
