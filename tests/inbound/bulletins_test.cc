@@ -72,7 +72,7 @@ TEST_F(ScoreBulletinTest, KeepsTheOldBulletinWhenTheLeagueFileIsCutShort) {
   EXPECT_EQ("the old bulletin", ReadHostFile("quoribbs.ANS"));
   EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
                                    .find("Input past end of file LOC:  53\r\n          Node ID: N/A File Accessed: " +
-                                         HostPath("inbound") + "/QQ7002.DAT\r\n"));
+                                         HostPath("inbound/QQ7002.DAT") + "\r\n"));
 }
 
 TEST_F(ScoreBulletinTest, ListsTheHallOfFameInItsColumns) {

@@ -92,7 +92,7 @@ TEST_F(DownlinkCollectionTest, SetsADamagedFileAsideAndGoesOnWithWhatCanBeRead) 
     EXPECT_EQ(c.inbound, inbound);
     EXPECT_EQ(cut, ReadHostFile("inbound/" + c.inbound.back())) << "kept for the sysop";
     EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  18\r\n"
-                  "          Node ID: 011 File Accessed: " + HostPath("inbound") + "/QUOR99.011\r\n"
+                  "          Node ID: 011 File Accessed: " + HostPath("inbound/QUOR99.011") + "\r\n"
                   "03-15-1997 14:02:33  Kept as " + HostPath("inbound/" + c.inbound.back()) +
                   "; the run went on without it.\r\n",
               ReadHostFile("quoribbs.log"));
@@ -148,7 +148,7 @@ TEST_F(DownlinkCollectionTest, NamesTheDownlinkWhoseFileIsCutShort) {
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
   EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.log")
                                    .find("Input past end of file LOC:  18\r\n          Node ID: 012 File Accessed: " +
-                                         HostPath("inbound") + "/QUOR2.012\r\n"))
+                                         HostPath("inbound/QUOR2.012") + "\r\n"))
       << ReadHostFile("quoribbs.log");
 }
 
