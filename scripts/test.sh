@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds quoribbs and runs every test, the league over crashmail and binkd
-# among them. With --sanitize, builds and runs them under AddressSanitizer
-# and UndefinedBehaviorSanitizer instead (all but that league).
+# Builds quoribbs and runs every test, the leagues over the real binkd and
+# crashmail among them, then builds the Windows program and runs its tests
+# and a league under Wine (scripts/windows.sh). With --sanitize, builds and
+# runs the native tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# instead (all but the leagues, and nothing of Windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/prerequisites.sh
@@ -19,3 +21,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+if [[ "$build" == build ]]; then
+  bash scripts/windows.sh
+fi
