@@ -32,8 +32,6 @@ void CheckInboundDirectory(Globals& g) {
   if (!inbound.readable) RaiseError(error::kPermissionDenied);
 }
 
-std::string ReceivedFile(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
-
 // Each record is read and written back through the record type, so that a
 // copy holds exactly one quoted record line per record read.
 template <typename Record>
@@ -74,7 +72,7 @@ void TakeLeftWorkingCopy(Globals& g, std::string& source, const std::string& wor
 }
 
 void ChooseHofSource(Globals& g, bool has_downlinks) {
-  g.HofSourceFile = ReceivedFile(g, "QHOF" + g.NodeCode + ".DAT");
+  g.HofSourceFile = ReceivedHofPath(g);
   if (!has_downlinks) return;
   if (IsCoordinator(g)) {
     g.HofSourceFile = ProgramDirectory(g) + "IBBS\\qibbshof.DAT";
@@ -97,7 +95,7 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
     g.ScoreSourceFile = ProgramDirectory(g) + "ibbs\\quoribbs.dat";
     return;
   }
-  const auto received = [&](int n) { return ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT"); };
+  const auto received = [&](int n) { return ReceivedLeagueScorePath(g, n); };
   g.ScoreSourceFile = received(1);  // with none taken, the name of the absent file
   const std::string taken = TakeNewestReceived(g, received, [&](const std::string& path) {
     if (!has_downlinks) return BuildScoreBulletin(g, path, BulletinSource::kReceived);

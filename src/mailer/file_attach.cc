@@ -17,8 +17,6 @@ void SendFileAttach(Globals& g, std::string_view label, const std::string& attac
   }
 }
 
-std::string MailerDirectory(const Globals& g) { return MailerWayOf(g.NetmailDir).Directory; }
-
 MailerWay MailerWayOf(std::string_view netmail_setting) {
   if (std::optional<std::string> outbound = BinkleyOutboundDir(netmail_setting)) {
     return {std::move(*outbound), "outbound"};

@@ -17,12 +17,9 @@ namespace quoribbs {
 void SendFileAttach(Globals& g, std::string_view label, const std::string& attached_path, std::int16_t dest_zone,
                     std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
 
-/// The directory the way out writes into (the netmail directory, or the
-/// binkley-style outbound), which other nodes' runs on the machine may share.
-std::string MailerDirectory(const Globals& g);
-
 /// Where the node hands its files to the mailer, as its netmail-directory
-/// setting says: the netmail directory, or the binkley-style outbound.
+/// setting says: the netmail directory, or the binkley-style outbound (a
+/// directory that other nodes' runs on the machine may share).
 struct MailerWay {
   std::string Directory;  // the directory itself, without any mark
   std::string_view Name;  // "netmail" or "outbound", for what the sysop reads

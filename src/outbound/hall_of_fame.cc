@@ -49,7 +49,7 @@ void GatherDownlinkWinners(Globals& g, int day) {
   g.FileAccessed = g.HubConfigPath;
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
-    const std::string received = g.InboundDir + "\\qibbshof." + entry.NodeCode;
+    const std::string received = ReceivedDownlinkWinnersPath(g, entry.NodeCode);
     if (!ReceivedFileExists(g, received)) continue;
     if (day < 4) {
       g.LocationCode = 14;

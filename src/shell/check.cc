@@ -16,6 +16,7 @@
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
+#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {
@@ -199,8 +200,6 @@ bool CheckMailerDirectory(Check& c, std::string_view what, const std::string& di
   return access.readable;
 }
 
-std::string ReceivedFile(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
-
 // The numbered files of one sender: the newest is taken, the others are
 // deleted unread. The newest is told by `newest`; false when there is none.
 // A received file that could not be read was kept beside itself as
@@ -233,12 +232,12 @@ void ShowInbound(Check& c, bool& any) {
   Globals& g = c.g;
   const bool coordinator = g.NodeCode == "001";
   if (!(coordinator && c.has_downlinks)) {
-    const auto league = [&](int n) { return ReceivedFile(g, "QQ" + IntToText(n) + g.NodeCode + ".DAT"); };
+    const auto league = [&](int n) { return ReceivedLeagueScorePath(g, n); };
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
       Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" +
                  (c.has_downlinks ? " and forwards it" : ""));
     });
-    const std::string hof = ReceivedFile(g, "QHOF" + g.NodeCode + ".DAT");
+    const std::string hof = ReceivedHofPath(g);
     any |= ShowSetAside(c, hof);
     if (FileExists(g, hof)) {
       any = true;
@@ -248,7 +247,7 @@ void ShowInbound(Check& c, bool& any) {
   }
   const bool winners_taken = TextToInt16(g.CurrentDay) < 4;
   for (const DownlinkEntry& entry : c.downlinks) {
-    const auto scores = [&](int n) { return ReceivedFile(g, "QUOR" + IntToText(n) + "." + entry.NodeCode); };
+    const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
       const std::optional<std::string> text = ReadFile(c, name);
       if (!text) return;
@@ -261,7 +260,7 @@ void ShowInbound(Check& c, bool& any) {
                        ": OUTBOUND refuses it");
       }
     });
-    const std::string winners = ReceivedFile(g, "qibbshof." + entry.NodeCode);
+    const std::string winners = ReceivedDownlinkWinnersPath(g, entry.NodeCode);
     any |= ShowSetAside(c, winners);
     if (FileExists(g, winners)) {
       any = true;

@@ -19,7 +19,23 @@ std::string SetAsidePath(Globals& g, const std::string& path) {
   RaiseError(error::kTooManyFiles);
 }
 
+std::string InInbound(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
+
 }  // namespace
+
+std::string ReceivedLeagueScorePath(const Globals& g, int run) {
+  return InInbound(g, "QQ" + IntToText(run) + g.NodeCode + ".DAT");
+}
+
+std::string ReceivedHofPath(const Globals& g) { return InInbound(g, "QHOF" + g.NodeCode + ".DAT"); }
+
+std::string ReceivedDownlinkScorePath(const Globals& g, const std::string& node_code, int run) {
+  return InInbound(g, "QUOR" + IntToText(run) + "." + node_code);
+}
+
+std::string ReceivedDownlinkWinnersPath(const Globals& g, const std::string& node_code) {
+  return InInbound(g, "qibbshof." + node_code);
+}
 
 bool ReceivedFileExists(Globals& g, const std::string& path) { return g.Host.Files.Occupied(path); }
 

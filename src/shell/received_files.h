@@ -21,6 +21,15 @@ namespace quoribbs {
 /// and the run goes on without it. The run's exit status still says that
 /// something failed.
 
+/// The names under which the mailer delivers, in the inbound directory: the
+/// league score file of the sender's run n for this node, its Hall of Fame
+/// file, and from a downlink its outbound score file of run n and its
+/// month's winners.
+std::string ReceivedLeagueScorePath(const Globals& g, int run);
+std::string ReceivedHofPath(const Globals& g);
+std::string ReceivedDownlinkScorePath(const Globals& g, const std::string& node_code, int run);
+std::string ReceivedDownlinkWinnersPath(const Globals& g, const std::string& node_code);
+
 /// True when something other than a directory has the name: a file to read,
 /// or one to set aside.
 bool ReceivedFileExists(Globals& g, const std::string& path);

@@ -152,7 +152,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
   // What a killed run left half made for the mailer; other nodes' runs may
   // share the directory, and their files in the making stay.
-  g.Host.Files.RemoveLeftTemporaries(MailerDirectory(g));
+  g.Host.Files.RemoveLeftTemporaries(MailerWayOf(g.NetmailDir).Directory);
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       command.run(g);
