@@ -113,10 +113,6 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
   g.ScoreSourceFile = g.LeagueScorePath;
 }
 
-}  // namespace
-
-namespace {
-
 std::string OwnRecordsText(Globals& g, const std::string& path, std::string (*records_of)(FieldReader&),
                            bool* same_as_file) {
   std::string bytes = g.Host.Files.Read(path);
