@@ -7,9 +7,9 @@
 #include "common/common_routines.h"
 #include "common/field_reader.h"
 #include "common/league_records.h"
+#include "common/received_files.h"
 #include "common/record_line.h"
 #include "common/screen.h"
-#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "common/common_routines.h"
 #include "common/league_records.h"
+#include "common/received_files.h"
 #include "common/screen.h"
-#include "shell/received_files.h"
-#include "inbound/hub_forwarding.h"
 #include "inbound/bulletins.h"
+#include "inbound/hub_forwarding.h"
 #include "platform/trap_error.h"
 
 namespace quoribbs {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/common_routines.h"
+#include "common/error_log.h"
 #include "platform/dos_names.h"
 #include "platform/host_paths.h"
 #include "platform/trap_error.h"
-#include "shell/error_trap.h"
 
 namespace quoribbs {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
+#include "common/error_log.h"
 #include "common/field_reader.h"
 #include "common/league_records.h"
+#include "common/received_files.h"
 #include "common/record_line.h"
-#include "shell/error_trap.h"
-#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {

@@ -7,8 +7,8 @@
 #include "common/downlink_list.h"
 #include "common/field_reader.h"
 #include "common/league_records.h"
+#include "common/received_files.h"
 #include "common/screen.h"
-#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {

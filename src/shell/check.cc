@@ -10,13 +10,13 @@
 #include "common/downlink_list.h"
 #include "common/field_reader.h"
 #include "common/network_address.h"
+#include "common/received_files.h"
 #include "common/screen.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
-#include "shell/received_files.h"
 
 namespace quoribbs {
 namespace {

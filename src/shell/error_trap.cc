@@ -1,121 +1,10 @@
 #include "shell/error_trap.h"
 
-#include <string_view>
-
 #include "common/common_routines.h"
-#include "common/record_line.h"
 #include "common/screen.h"
 #include "platform/trap_error.h"
 
 namespace quoribbs {
-namespace {
-
-struct ErrorText {
-  std::int16_t number;
-  std::string_view text;
-};
-
-constexpr ErrorText kErrorTexts[] = {
-    {1, "NEXT without FOR"},
-    {2, "Syntax error"},
-    {3, "RETURN without GOSUB"},
-    {4, "Out of DATA"},
-    {5, "Illegal function call"},
-    {6, "Overflow"},
-    {7, "Out of memory"},
-    {8, "Label not defined"},
-    {9, "Subscript out of range"},
-    {10, "Duplicate definition"},
-    {11, "Division by zero"},
-    {12, "Illegal in direct mode"},
-    {13, "Type mismatch"},
-    {14, "Out of string space"},
-    {16, "String formula too complex"},
-    {17, "Cannot continue"},
-    {18, "Function not defined"},
-    {19, "No RESUME"},
-    {20, "RESUME without error"},
-    {24, "Device timeout"},
-    {25, "Device fault"},
-    {26, "FOR without NEXT"},
-    {27, "Out of paper"},
-    {29, "WHILE without WEND"},
-    {30, "WEND without WHILE"},
-    {33, "Duplicate label"},
-    {35, "Subprogram not defined"},
-    {37, "Argument-count mismatch"},
-    {38, "Array not defined"},
-    {40, "Variable required"},
-    {50, "FIELD overflow"},
-    {51, "Internal error"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {56, "FIELD statement active"},
-    {57, "Device I/O error"},
-    {58, "File already exists"},
-    {59, "Bad record length"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {63, "Bad record number"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device unavailable"},
-    {69, "Communication-buffer overflow"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {73, "Feature unavailable"},
-    {74, "Rename across disks"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-};
-
-constexpr std::string_view kSeparator = "--------------------------------------------------------------------------";
-static_assert(kSeparator.size() == 74);
-
-// A notice line of the log: the date, the time, two blanks and the text.
-std::string NoticeLine(const std::string& date, const std::string& time, std::string_view text) {
-  return TextLine(date + " " + time + "  " + std::string(text));
-}
-
-void ShowErrorBanner(Globals& g) {
-  SetColour(g, colour::kYellow, colour::kRed);
-  PrintLine(g, "****************  ERROR ********************");
-  SetColour(g, colour::kWhite, colour::kBlack);
-}
-
-// The sysop pastes the file's name into a shell: the host's spelling, never
-// a DOS name built on a host directory.
-void UseHostPathOfFileAccessed(Globals& g) {
-  if (g.FileAccessed != "N/A") g.FileAccessed = g.Host.Files.HostPath(g.FileAccessed);
-}
-
-// Below the banner: where to read what failed.
-void ShowLogPath(Globals& g, const std::string& shown_log_path) {
-  PrintLine(g, "What failed is written in " + shown_log_path);
-}
-
-}  // namespace
-
-std::string ErrorLogPath(const Globals& g) { return ProgramDirectory(g) + "quoribbs.log"; }
-
-std::string ErrorMessageText(std::int16_t number) {
-  for (const ErrorText& entry : kErrorTexts) {
-    if (entry.number == number) return std::string(entry.text);
-  }
-  return "Unprintable error";
-}
-
-std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string& date, const std::string& time) {
-  // A location code that is not negative gets one leading blank, as a
-  // number printed with room for its sign: "LOC:  2".
-  const std::string location = (g.LocationCode >= 0 ? " " : "") + IntToText(g.LocationCode);
-  return TextLine(kSeparator) + TextLine(date + " " + time + " " + ErrorMessageText(number) + " LOC: " + location) +
-         TextLine("          Node ID: " + g.CurrentNodeId + " File Accessed: " + g.FileAccessed) +
-         (g.ErrorDetail.empty() ? "" : TextLine("          " + g.ErrorDetail));
-}
 
 void ErrorTrap(Globals& g, std::int16_t number) noexcept {
   try {
@@ -139,27 +28,6 @@ void ErrorTrap(Globals& g, std::int16_t number) noexcept {
     // Out of memory while reporting: there is nothing left to report with,
     // and the exit status still tells the scheduler that the run failed.
   }
-}
-
-void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as) {
-  ShowErrorBanner(g);
-  UseHostPathOfFileAccessed(g);
-  const std::string date = g.Host.Time.DateText();
-  const std::string time = g.Host.Time.TimeText();
-  // One append: the entry and where the file is kept stand together.
-  g.Host.Files.Append(ErrorLogPath(g), ErrorEntry(g, number, date, time) +
-                                           NoticeLine(date, time,
-                                                      "Kept as " + g.Host.Files.HostPath(kept_as) +
-                                                          "; the run went on without it."));
-  ShowLogPath(g, g.Host.Files.HostPath(ErrorLogPath(g)));
-}
-
-void WriteNoticeLine(Globals& g) {
-  WriteLogNotice(g, "Downlink System " + g.CurrentNodeId + ". Invalid plays per day!");
-}
-
-void WriteLogNotice(Globals& g, std::string_view text) {
-  g.Host.Files.Append(ErrorLogPath(g), NoticeLine(g.Host.Time.DateText(), g.Host.Time.TimeText(), text));
 }
 
 }  // namespace quoribbs

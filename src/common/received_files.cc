@@ -1,7 +1,7 @@
-#include "shell/received_files.h"
+#include "common/received_files.h"
 
 #include "common/common_routines.h"
-#include "shell/error_trap.h"
+#include "common/error_log.h"
 
 namespace quoribbs {
 namespace {
