@@ -78,12 +78,14 @@ void ChooseHofSource(Globals& g, bool has_downlinks) {
     g.HofSourceFile = ProgramDirectory(g) + "IBBS\\qibbshof.DAT";
     return;
   }
-  if (!ReceivedFileExists(g, g.HofSourceFile) ||
-      !CopyReceivedFile(g, g.HofSourceFile, g.LeagueHofPath, 44, 45, HofRecordsOf)) {
+  const std::string taken = TakeReceived(g, g.HofSourceFile, g.HubAddress, [&](const std::string& path) {
+    return CopyReceivedFile(g, path, g.LeagueHofPath, 44, 45, HofRecordsOf);
+  });
+  if (taken.empty()) {
     TakeLeftWorkingCopy(g, g.HofSourceFile, g.LeagueHofPath);
     return;
   }
-  DeleteIfExists(g, g.HofSourceFile);
+  DeleteIfExists(g, taken);
   g.HofSourceFile = g.LeagueHofPath;
 }
 
@@ -97,7 +99,7 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
   }
   const auto received = [&](int n) { return ReceivedLeagueScorePath(g, n); };
   g.ScoreSourceFile = received(1);  // with none taken, the name of the absent file
-  const std::string taken = TakeNewestReceived(g, received, [&](const std::string& path) {
+  const std::string taken = TakeNewestReceived(g, received, g.HubAddress, [&](const std::string& path) {
     if (!has_downlinks) return BuildScoreBulletin(g, path, BulletinSource::kReceived);
     return CopyReceivedFile(g, path, g.LeagueScorePath, 50, 51, ScoreRecordsOf);
   });
@@ -145,8 +147,11 @@ void RunInbound(Globals& g) {
   ChooseHofSource(g, has_downlinks);
   if (has_downlinks) {
     if (FileExists(g, g.HofSourceFile)) BuildHofBulletin(g, g.HofSourceFile);
-  } else if (ReceivedFileExists(g, g.HofSourceFile)) {
-    BuildHofBulletin(g, g.HofSourceFile, BulletinSource::kReceived);
+  } else {
+    const std::string taken = TakeReceived(g, g.HofSourceFile, g.HubAddress, [&](const std::string& path) {
+      return BuildHofBulletin(g, path, BulletinSource::kReceived);
+    });
+    if (!taken.empty()) g.HofSourceFile = taken;
   }
   // A leaf builds its scores bulletin while it chooses the league file.
   ChooseScoreSource(g, has_downlinks);

@@ -128,7 +128,7 @@ void CollectDownlinkScores(Globals& g) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
     const std::string received = TakeNewestReceived(
-        g, [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); },
+        g, [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); }, entry.Address,
         [&](const std::string& path) { return TakeReceivedFile(g, path, stored_copy); });
     // With nothing new that can be read, the players of the last file taken
     // are reported again.

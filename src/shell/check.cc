@@ -17,6 +17,7 @@
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
+#include "shell/sender_check.h"
 
 namespace quoribbs {
 namespace {
@@ -287,6 +288,11 @@ void CheckMail(Check& c) {
   const MailerWay way = MailerWayOf(g.NetmailDir);
   const bool netmail = CheckMailerDirectory(c, way.Name, way.Directory, "nothing can be handed to the mailer");
   const bool inbound = CheckMailerDirectory(c, "inbound", g.InboundDir, "what was taken in cannot be deleted");
+  if (inbound && !g.NodeCode.empty()) {
+    for (const SenderCheckLine& line : CheckSenders(g, c.downlinks, !(g.NodeCode == "001" && c.has_downlinks))) {
+      line.Problem ? Problem(c, line.Text) : Say(c, line.Text);
+    }
+  }
 
   Heading(c, "Waiting in the inbound directory for this node");
   bool any = false;
