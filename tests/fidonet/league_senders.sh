@@ -118,7 +118,8 @@ Send "$leaf3_ftn/binkd.cfg" 1:100/2 "$(Forged QUOR1.004 "${fake_scores[@]}")"
 unlisted_first=$(Impostor unlisted-first "1:100/99@fidonet 1:100/3@fidonet" "$hub_link $(LeagueLinkPassword leaf3 hub)")
 Send "$unlisted_first" 1:100/2 "$(Forged QUOR1.004 "${fake_scores[@]}" '"Max",98,"Leaf Four","Reno NV"')"
 outsider=$(Impostor outsider 1:100/77@fidonet "$hub_link -")
-Send "$outsider" 1:100/2 "$(Forged QUOR1.004 "${fake_scores[@]}" '"Moe",97,"Leaf Four","Reno NV"' '"Mia",96,"Leaf Four","Reno NV"')"
+Send "$outsider" 1:100/2 \
+  "$(Forged QUOR1.004 "${fake_scores[@]}" '"Moe",97,"Leaf Four","Reno NV"' '"Mia",96,"Leaf Four","Reno NV"')"
 
 echo "The leaves send their scores; leaf 4's goes twice, the second time mended"
 LeagueRun leaf3 $day OUTBOUND
@@ -153,8 +154,8 @@ Send "$leaf4_ftn/binkd.cfg" 1:100/3 "$(Forged QQ99003.DAT '"Mal",99,"Leaf Four",
   "$(Forged QHOF003.DAT '"3/2024","Mal",99,"Leaf Four","Reno NV"')"
 LeagueRun --refusing leaf3 $day INBOUND
 owner="Not proven to come from its owner 1:100/2: sent by 1:100/4@fidonet"$'\r'
-ExpectLogLines leaf3 "File Accessed: $leaf3_ftn/inbound/QHOF003.DAT"$'\r' "File Accessed: $leaf3_ftn/inbound/QQ99003.DAT"$'\r' \
-  "$owner"
+ExpectLogLines leaf3 "File Accessed: $leaf3_ftn/inbound/QHOF003.DAT"$'\r' \
+  "File Accessed: $leaf3_ftn/inbound/QQ99003.DAT"$'\r' "$owner"
 ExpectInbound leaf3 QHOF003.DAT.bad QQ99003.DAT.bad
 LeagueRun leaf4 $day INBOUND
 
@@ -181,8 +182,8 @@ Send "$hub_ftn/binkd.cfg" 1:100/3 "$(Forged QQ98003.DAT '"Dee",90,"Leaf Three","
 grep -q "Security problem. Execution aborted" "$leaf3_ftn/binkd.log" ||
   LeagueFail "binkd of leaf 3 ran RECEIVED for a path with a blank (see $leaf3_ftn/binkd.log)"
 LeagueRun --refusing leaf3 2024-03-30 INBOUND
-ExpectLogLines leaf3 "File Accessed: $leaf3_ftn/in box/QQ98003.DAT"$'\r' \
-  "Not proven to come from its owner 1:100/2: no record of its sender (binkd runs no command for a file whose path holds anything but letters, digits and ._-:/@\\)"$'\r'
+ExpectLogLines leaf3 "File Accessed: $leaf3_ftn/in box/QQ98003.DAT"$'\r' "Not proven to come from its owner 1:100/2: \
+no record of its sender (binkd runs no command for a file whose path holds anything but letters, digits and ._-:/@\\)"$'\r'
 
 rm "$leaf3_ftn/in box/QQ98003.DAT.bad" "$hub_ftn"/inbound/*.bad "$leaf3_ftn"/inbound/*.bad
 LeagueExpectNothingLeft
