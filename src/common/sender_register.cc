@@ -128,6 +128,8 @@ std::string SenderRefusal(Globals& g, const std::string& received, const std::st
 
 void ForgetGoneSenders(Globals& g) {
   if (!ChecksSenders(g) || !g.Host.Files.CheckDirectory(g.InboundDir).exists) return;
+  // What a killed RECEIVED left half written; one still writing keeps its own.
+  g.Host.Files.RemoveLeftTemporaries(SenderRegisterDir(g));
   g.LocationCode = kRegisterLocation;
   for (const std::string& name : g.Host.Files.FileNamesIn(SenderRegisterDir(g))) {
     if (ReceivedFileExists(g, ReceivedPath(g, name))) continue;

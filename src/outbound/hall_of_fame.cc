@@ -49,9 +49,9 @@ void GatherDownlinkWinners(Globals& g, int day) {
   g.FileAccessed = g.HubConfigPath;
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
-    g.LocationCode = 14;
     TakeReceived(g, ReceivedDownlinkWinnersPath(g, entry.NodeCode), entry.Address, [&](const std::string& received) {
       if (day < 4) {
+        g.LocationCode = 14;
         const std::optional<std::string> records = ReadReceivedFile(g, received, 14, [](FieldReader& file) {
           std::string lines;
           while (!file.AtEnd()) lines += LeagueScoreLine(ReadLeagueScoreRecord(file));

@@ -243,14 +243,14 @@ TEST_F(SenderRegisterTest, ARunForgetsTheRecordsOfNamesNoLongerReceived) {
   Receive({"QUOR4.012", kHeaders, "1", {"1:500/12@fidonet"}});
   std::filesystem::remove(HostPath("inbound/QUOR9.011"));
   std::filesystem::remove(HostPath("inbound/QUOR4.012"));
-  WriteHostFile("ibbs/senders/.quoribbs-abc123", "a record being written");
+  WriteHostFile("ibbs/senders/.quoribbs-abc123", "what a killed RECEIVED left half written");
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
   std::vector<std::string> records;
   for (const auto& entry : std::filesystem::directory_iterator(HostPath("ibbs/senders"))) {
     records.push_back(entry.path().filename().string());
   }
   std::sort(records.begin(), records.end());
-  EXPECT_EQ((std::vector<std::string>{".quoribbs-abc123", "QUOR4.011"}), records);
+  EXPECT_EQ(std::vector<std::string>{"QUOR4.011"}, records);
 }
 
 }  // namespace
