@@ -75,17 +75,23 @@ struct ReceivedScores {
   std::optional<FieldReader> players;
 };
 
+// Every record is read here, so that a damaged one sets the file aside.
+ReceivedScores ReadReceivedScores(const Globals& g, FieldReader& file) {
+  ReceivedScores scores{ReadHeaderLines(file), {}, {}};
+  if (!PlaysAsWeDo(g, scores.score_file)) return scores;
+  AppendPlayerLines(scores.scored, file, true);
+  scores.players.emplace(std::move(file));
+  return scores;
+}
+
+constexpr std::int16_t kReadLocation = 17;
+constexpr std::int16_t kParseLocation = 18;
+
 // False when the file could not be read and was set aside.
 bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
-  g.LocationCode = 17;
-  std::optional<ReceivedScores> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
-    ReceivedScores scores{ReadHeaderLines(file), {}, {}};
-    if (!PlaysAsWeDo(g, scores.score_file)) return scores;
-    // Every record is read here, so that a damaged one sets the file aside.
-    AppendPlayerLines(scores.scored, file, true);
-    scores.players.emplace(std::move(file));
-    return scores;
-  });
+  g.LocationCode = kReadLocation;
+  std::optional<ReceivedScores> read =
+      ReadReceivedFile(g, received, kParseLocation, [&](FieldReader& file) { return ReadReceivedScores(g, file); });
   if (!read) return false;
   const ScoreFile& score_file = read->score_file;
   if (!PlaysAsWeDo(g, score_file)) {
@@ -120,6 +126,16 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
 }
 
 }  // namespace
+
+ReceivedScoresFate ForeseeReceivedScores(Globals& g, const std::string& received) {
+  g.LocationCode = kReadLocation;
+  const auto read = ParseReceivedFile(g, received, kParseLocation, [&](FieldReader& file) {
+    return PlaysAsWeDo(g, ReadReceivedScores(g, file).score_file);
+  });
+  using Way = ReceivedScoresFate::Way;
+  if (const TrapError* failure = std::get_if<TrapError>(&read)) return {Way::kSetAside, failure->number()};
+  return {std::get<bool>(read) ? Way::kTaken : Way::kRefused};
+}
 
 void CollectDownlinkScores(Globals& g) {
   g.LocationCode = 16;

@@ -14,6 +14,7 @@
 #include "common/screen.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
+#include "outbound/downlink_collection.h"
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
@@ -200,8 +201,6 @@ bool CheckMailerDirectory(Check& c, std::string_view what, const std::string& di
   return access.readable;
 }
 
-// The numbered files of one sender: the newest is taken, the others are
-// deleted unread. The newest is told by `newest`; false when there is none.
 // A received file that could not be read was kept beside itself as
 // name.bad (name.bad2, ...), which no run takes: the sysop is to look at it.
 bool ShowSetAside(Check& c, const std::string& name) {
@@ -210,16 +209,19 @@ bool ShowSetAside(Check& c, const std::string& name) {
   return true;
 }
 
+// The numbered files of one sender: the newest is taken, the others are
+// deleted unread. The newest is told by `newest`, which returns false for
+// one the run sets aside, and the next newest is told the same way; false
+// when there is none.
 bool ShowNumbered(Check& c, const std::function<std::string(int)>& name_of, std::string_view run,
-                  const std::function<void(const std::string&)>& newest) {
-  bool found = false, newest_shown = false;
+                  const std::function<bool(const std::string&)>& newest) {
+  bool found = false, taken = false;
   for (int n = 99; n >= 1; --n) {
     const std::string name = name_of(n);
     found |= ShowSetAside(c, name);
-    if (!FileExists(c.g, name)) continue;
-    if (!newest_shown) {
-      newest(name);
-      newest_shown = true;
+    if (!ReceivedFileExists(c.g, name)) continue;
+    if (!taken) {
+      taken = newest(name);
     } else {
       Say(c, Shown(c, name) + ": older; the next " + std::string(run) + " deletes it unread");
     }
@@ -236,6 +238,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
       Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" +
                  (c.has_downlinks ? " and forwards it" : ""));
+      return true;
     });
     const std::string hof = ReceivedHofPath(g);
     any |= ShowSetAside(c, hof);
@@ -249,16 +252,25 @@ void ShowInbound(Check& c, bool& any) {
   for (const DownlinkEntry& entry : c.downlinks) {
     const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
-      const std::optional<std::string> text = ReadFile(c, name);
-      if (!text) return;
-      const std::vector<std::string> headers = ConfigValues(*text, 2);
-      if (headers.size() == 2 && headers[0] == g.ScoreHeader1 && headers[1] == g.ScoreHeader2) {
+      ReceivedScoresFate fate{};
+      try {
+        fate = ForeseeReceivedScores(g, name);
+      } catch (const TrapError& unreadable) {
+        // The run stops on it: nothing older is taken either.
+        Problem(c, Shown(c, name) + " cannot be read: " + ErrorMessageText(unreadable.number()));
+        return true;
+      }
+      if (fate.way == ReceivedScoresFate::Way::kTaken) {
         Say(c, Shown(c, name) + ": the next OUTBOUND takes its players");
-      } else {
+      } else if (fate.way == ReceivedScoresFate::Way::kRefused) {
         Problem(c, Shown(c, name) + " was written with other plays-per-day values than " +
                        QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2) +
                        ": OUTBOUND refuses it");
+      } else {
+        Problem(c, Shown(c, name) + " cannot be read (" + ErrorMessageText(fate.failure) +
+                       "): the next OUTBOUND sets it aside and goes on without it");
       }
+      return fate.way != ReceivedScoresFate::Way::kSetAside;
     });
     const std::string winners = ReceivedDownlinkWinnersPath(g, entry.NodeCode);
     any |= ShowSetAside(c, winners);
