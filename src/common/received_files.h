@@ -81,6 +81,14 @@ auto ParseReceivedFile(Globals& g, const std::string& path, std::int16_t parse_l
   }
 }
 
+/// The error for which a run sets aside the file that ParseReceivedFile
+/// read, or 0 when the run takes it.
+template <typename Result>
+std::int16_t SetAsideFailure(const std::variant<Result, TrapError>& read) {
+  const TrapError* failure = std::get_if<TrapError>(&read);
+  return failure == nullptr ? 0 : failure->number();
+}
+
 /// ParseReceivedFile, with the file set aside when it cannot be read:
 /// nothing then.
 template <typename Parse>

@@ -127,14 +127,13 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
 
 }  // namespace
 
-ReceivedScoresFate ForeseeReceivedScores(Globals& g, const std::string& received) {
+std::int16_t ForeseeReceivedScores(Globals& g, const std::string& received, bool& refused) {
   g.LocationCode = kReadLocation;
   const auto read = ParseReceivedFile(g, received, kParseLocation, [&](FieldReader& file) {
     return PlaysAsWeDo(g, ReadReceivedScores(g, file).score_file);
   });
-  using Way = ReceivedScoresFate::Way;
-  if (const TrapError* failure = std::get_if<TrapError>(&read)) return {Way::kSetAside, failure->number()};
-  return {std::get<bool>(read) ? Way::kTaken : Way::kRefused};
+  refused = std::holds_alternative<bool>(read) && !std::get<bool>(read);
+  return SetAsideFailure(read);
 }
 
 void CollectDownlinkScores(Globals& g) {

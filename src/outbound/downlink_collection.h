@@ -13,15 +13,11 @@ namespace quoribbs {
 /// A file written with other play settings is refused and logged.
 void CollectDownlinkScores(Globals& g);
 
-/// What the next OUTBOUND does with a downlink's received score file, told
-/// by reading it as the run does and changing nothing: it takes the
-/// players, refuses the file for other play settings, or sets the file
-/// aside for the error `failure`. A failure of the disk is raised.
-struct ReceivedScoresFate {
-  enum class Way { kTaken, kRefused, kSetAside };
-  Way way;
-  std::int16_t failure = 0;
-};
-ReceivedScoresFate ForeseeReceivedScores(Globals& g, const std::string& received);
+/// The error for which the next OUTBOUND sets aside a downlink's received
+/// score file, read as the run reads it without anything being changed; 0
+/// when the run takes it, and then `refused` tells whether it refuses the
+/// file for other play settings rather than take its players. A failure of
+/// the disk is raised.
+std::int16_t ForeseeReceivedScores(Globals& g, const std::string& received, bool& refused);
 
 }  // namespace quoribbs

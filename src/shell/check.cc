@@ -12,9 +12,11 @@
 #include "common/network_address.h"
 #include "common/received_files.h"
 #include "common/screen.h"
+#include "inbound/inbound.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
 #include "outbound/downlink_collection.h"
+#include "outbound/hall_of_fame.h"
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
@@ -230,54 +232,72 @@ bool ShowNumbered(Check& c, const std::function<std::string(int)>& name_of, std:
   return found;
 }
 
+enum class Foreseen { kTaken, kSetAside, kStopsTheRun };
+
+// What the next `run` does with a received file, as the run's own reader
+// finds it: `foresee` returns the error for which the run sets the file
+// aside, or 0. A file set aside, and one that cannot be read at all (which
+// stops the run), are problems.
+Foreseen Foresee(Check& c, const std::string& name, std::string_view run,
+                 const std::function<std::int16_t()>& foresee) {
+  std::int16_t failure = 0;
+  try {
+    failure = foresee();
+  } catch (const TrapError& unreadable) {
+    Problem(c, Shown(c, name) + " cannot be read: " + ErrorMessageText(unreadable.number()));
+    return Foreseen::kStopsTheRun;
+  }
+  if (failure == 0) return Foreseen::kTaken;
+  Problem(c, Shown(c, name) + " cannot be read (" + ErrorMessageText(failure) + "): the next " + std::string(run) +
+                 " sets it aside and goes on without it");
+  return Foreseen::kSetAside;
+}
+
 void ShowInbound(Check& c, bool& any) {
   Globals& g = c.g;
   const bool coordinator = g.NodeCode == "001";
+  const std::string forwarded = c.has_downlinks ? " and forwards it" : "";
   if (!(coordinator && c.has_downlinks)) {
     const auto league = [&](int n) { return ReceivedLeagueScorePath(g, n); };
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
-      Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" +
-                 (c.has_downlinks ? " and forwards it" : ""));
-      return true;
+      const Foreseen fate = Foresee(c, name, "INBOUND", [&] { return ForeseeReceivedLeagueFile(g, name); });
+      if (fate == Foreseen::kTaken) {
+        Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" + forwarded);
+      }
+      return fate != Foreseen::kSetAside;
     });
     const std::string hof = ReceivedHofPath(g);
     any |= ShowSetAside(c, hof);
-    if (FileExists(g, hof)) {
+    if (ReceivedFileExists(g, hof)) {
       any = true;
-      Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" +
-                 (c.has_downlinks ? " and forwards it" : ""));
+      if (Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
+        Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" + forwarded);
+      }
     }
   }
   const bool winners_taken = TextToInt16(g.CurrentDay) < 4;
   for (const DownlinkEntry& entry : c.downlinks) {
     const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
-      ReceivedScoresFate fate{};
-      try {
-        fate = ForeseeReceivedScores(g, name);
-      } catch (const TrapError& unreadable) {
-        // The run stops on it: nothing older is taken either.
-        Problem(c, Shown(c, name) + " cannot be read: " + ErrorMessageText(unreadable.number()));
-        return true;
-      }
-      if (fate.way == ReceivedScoresFate::Way::kTaken) {
+      bool refused = false;
+      const Foreseen fate = Foresee(c, name, "OUTBOUND", [&] { return ForeseeReceivedScores(g, name, refused); });
+      if (fate == Foreseen::kTaken && refused) {
+        Problem(c, Shown(c, name) + " was written with other plays-per-day values than " + QuotedValue(g.ScoreHeader1) +
+                       " and " + QuotedValue(g.ScoreHeader2) + ": OUTBOUND refuses it");
+      } else if (fate == Foreseen::kTaken) {
         Say(c, Shown(c, name) + ": the next OUTBOUND takes its players");
-      } else if (fate.way == ReceivedScoresFate::Way::kRefused) {
-        Problem(c, Shown(c, name) + " was written with other plays-per-day values than " +
-                       QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2) +
-                       ": OUTBOUND refuses it");
-      } else {
-        Problem(c, Shown(c, name) + " cannot be read (" + ErrorMessageText(fate.failure) +
-                       "): the next OUTBOUND sets it aside and goes on without it");
       }
-      return fate.way != ReceivedScoresFate::Way::kSetAside;
+      return fate != Foreseen::kSetAside;
     });
     const std::string winners = ReceivedDownlinkWinnersPath(g, entry.NodeCode);
     any |= ShowSetAside(c, winners);
-    if (FileExists(g, winners)) {
-      any = true;
-      Say(c, Shown(c, winners) + (winners_taken ? ": the next OUTBOUND takes its Hall of Fame entries"
-                                                : ": came after day 3; the next OUTBOUND deletes it unread"));
+    if (!ReceivedFileExists(g, winners)) continue;
+    any = true;
+    if (!winners_taken) {
+      Say(c, Shown(c, winners) + ": came after day 3; the next OUTBOUND deletes it unread");
+    } else if (Foresee(c, winners, "OUTBOUND", [&] { return ForeseeReceivedWinners(g, winners); }) ==
+               Foreseen::kTaken) {
+      Say(c, Shown(c, winners) + ": the next OUTBOUND takes its Hall of Fame entries");
     }
   }
 }

@@ -330,6 +330,47 @@ TEST_F(CheckTest, ForetellsWhatOutboundDoesWithADownlinksScoreFiles) {
   }
 }
 
+// The league's files and a downlink's winners are foretold the same way.
+TEST_F(CheckTest, ForetellsWhichReceivedFilesTheRunsSetAside) {
+  const std::string in = HostPath("inbound/");
+  const std::string set_aside = " cannot be read (Input past end of file): the next ";
+  {
+    SCOPED_TRACE("the league's files on an ordinary node");
+    Configure();
+    WriteHostFile("inbound/QQ9002.DAT", "\"Ann\",50\r\n");
+    WriteHostFile("inbound/QQ4002.DAT", "\"Four\",5,\"X\",\"Y\"\r\n");
+    WriteHostFile("inbound/QHOF002.DAT", "\"2/1997\",\"Ann\"\r\n");
+    RunCheck();
+    for (const std::string& line :
+         {"  PROBLEM: " + in + "QQ9002.DAT" + set_aside + "INBOUND sets it aside and goes on without it",
+          "  " + in + "QQ4002.DAT: the next INBOUND builds the scores bulletin from it",
+          "  PROBLEM: " + in + "QHOF002.DAT" + set_aside + "INBOUND sets it aside and goes on without it"}) {
+      EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    }
+    EXPECT_FALSE(Shows("  " + in + "QHOF002.DAT: the next INBOUND builds the Hall of Fame bulletin from it"));
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+    EXPECT_TRUE(HostFileExists("inbound/QQ9002.DAT.bad"));
+    EXPECT_TRUE(HostFileExists("inbound/QHOF002.DAT.bad"));
+    EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("Four"));
+  }
+  {
+    SCOPED_TRACE("a downlink's winners in the days they are taken");
+    ClearHostDirectory();
+    clock_.date = "03-02-1997";
+    Configure("QUOR004");
+    WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
+    WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+    WriteHostFile("qqibbs.sco", kGameScores);
+    WriteHostFile("inbound/qibbshof.005", "\"Sue\",9\r\n");
+    RunCheck();
+    const std::string line =
+        "  PROBLEM: " + in + "qibbshof.005" + set_aside + "OUTBOUND sets it aside and goes on without it";
+    EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+    EXPECT_TRUE(HostFileExists("inbound/qibbshof.005.bad"));
+  }
+}
+
 // CHECK is not a run: it neither advances the run record nor is stopped by
 // the once-a-day check, and it says whether the day's run is done.
 TEST_F(CheckTest, TellsWhetherTodaysRunIsDoneWithoutUsingItUp) {
