@@ -84,14 +84,11 @@ ReceivedScores ReadReceivedScores(const Globals& g, FieldReader& file) {
   return scores;
 }
 
-constexpr std::int16_t kReadLocation = 17;
-constexpr std::int16_t kParseLocation = 18;
-
 // False when the file could not be read and was set aside.
 bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
-  g.LocationCode = kReadLocation;
+  g.LocationCode = 17;
   std::optional<ReceivedScores> read =
-      ReadReceivedFile(g, received, kParseLocation, [&](FieldReader& file) { return ReadReceivedScores(g, file); });
+      ReadReceivedFile(g, received, 18, [&](FieldReader& file) { return ReadReceivedScores(g, file); });
   if (!read) return false;
   const ScoreFile& score_file = read->score_file;
   if (!PlaysAsWeDo(g, score_file)) {
@@ -128,8 +125,7 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
 }  // namespace
 
 std::int16_t ForeseeReceivedScores(Globals& g, const std::string& received, bool& refused) {
-  g.LocationCode = kReadLocation;
-  const auto read = ParseReceivedFile(g, received, kParseLocation, [&](FieldReader& file) {
+  const auto read = ParseReceivedFile(g, received, 18, [&](FieldReader& file) {
     return PlaysAsWeDo(g, ReadReceivedScores(g, file).score_file);
   });
   refused = std::holds_alternative<bool>(read) && !std::get<bool>(read);
