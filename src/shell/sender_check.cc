@@ -17,6 +17,10 @@ void CheckWaiting(Globals& g, std::vector<SenderCheckLine>& lines, const std::st
 
 }  // namespace
 
+bool RefusesSender(Globals& g, const std::string& received, const std::string& owner_address) {
+  return !SenderRefusal(g, received, owner_address).empty();
+}
+
 std::vector<SenderCheckLine> CheckSenders(Globals& g, const std::vector<DownlinkEntry>& downlinks,
                                           bool takes_hub_files) {
   const std::string dir = g.Host.Files.HostPath(SenderRegisterDir(g));

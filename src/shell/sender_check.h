@@ -22,4 +22,8 @@ struct SenderCheckLine {
 std::vector<SenderCheckLine> CheckSenders(Globals& g, const std::vector<DownlinkEntry>& downlinks,
                                           bool takes_hub_files);
 
+/// True when a run sets the received file aside unread, as not proven to
+/// come from its owner (which CheckSenders names).
+bool RefusesSender(Globals& g, const std::string& received, const std::string& owner_address);
+
 }  // namespace quoribbs

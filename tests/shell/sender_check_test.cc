@@ -52,6 +52,12 @@ TEST_F(SenderCheckTest, NamesEveryWaitingLeagueFileThatARunWouldRefuse) {
       "1:500/11@fidonet" + refused + "\n";
   EXPECT_NE(std::string::npos, console_.Screen().find("can be read and written\n" + expected + "Waiting"))
       << console_.Screen();
+  // What waits is told as the runs will take it: the refused files not.
+  EXPECT_NE(std::string::npos, console_.Screen().find("Waiting in the inbound directory for this node\n"
+                                                      "  " + HostPath("inbound/QUOR4.011") +
+                                                      ": the next OUTBOUND takes its players\n"
+                                                      "Handed to the mailer"))
+      << console_.Screen();
 }
 
 // binkd runs no command for a file whose path holds a blank, and a node
