@@ -108,15 +108,16 @@ ExpectInbound() {
 
 LeagueStartMailers
 day=2024-03-29
-# Each forgery is of another size: binkd skips a file of a name and size
+# Each forgery is of a size of its own, and of another size than leaf 4's
+# files: binkd skips a file of a name and size (and time, to the second)
 # that it already has.
-fake_scores=('"10"' '"5"' '"Mal",99,"Leaf Four","Reno NV"')
+fake_scores=('"10"' '"5"' '"Mal",99,"Leaf Four","Reno NV"' '"Max",98,"Leaf Four","Reno NV"')
 hub_link="node 1:100/2@fidonet 127.0.0.1:${LEAGUE_PORT[hub]}"
 
 echo "Three systems send the hub a file of leaf 4's name"
 Send "$leaf3_ftn/binkd.cfg" 1:100/2 "$(Forged QUOR1.004 "${fake_scores[@]}")"
 unlisted_first=$(Impostor unlisted-first "1:100/99@fidonet 1:100/3@fidonet" "$hub_link $(LeagueLinkPassword leaf3 hub)")
-Send "$unlisted_first" 1:100/2 "$(Forged QUOR1.004 "${fake_scores[@]}" '"Max",98,"Leaf Four","Reno NV"')"
+Send "$unlisted_first" 1:100/2 "$(Forged QUOR1.004 "${fake_scores[@]}" '"Moe",97,"Leaf Four","Reno NV"')"
 outsider=$(Impostor outsider 1:100/77@fidonet "$hub_link -")
 Send "$outsider" 1:100/2 \
   "$(Forged QUOR1.004 "${fake_scores[@]}" '"Moe",97,"Leaf Four","Reno NV"' '"Mia",96,"Leaf Four","Reno NV"')"
