@@ -116,7 +116,9 @@ void AppendPageRow(std::string& page, const ShownRow& row) {
   AppendPageText(page, row.Bbs);
   page += "<td>";
   AppendPageText(page, row.Location);
-  page += '\n';
+  // Closed here: the line end would otherwise be the cell's last character,
+  // a line of its own under white-space:pre.
+  page += "</tr>\n";
 }
 
 }  // namespace quoribbs
