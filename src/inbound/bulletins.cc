@@ -70,10 +70,10 @@ ShownRow ShownRowOf(const Globals& g, const RowLayout& layout, std::string lead,
 void AppendBulletinRow(std::string& bulletin, const RowLayout& layout, const std::string& lead_field,
                        const ShownRow& row) {
   const std::string score_text = row.Score < 0 ? IntToText(row.Score) : " " + IntToText(row.Score);
-  bulletin += Colour("32") + lead_field + Colour(row.FromThisBbs ? "36" : "31") + LeftInField(row.Player, kPlayerWidth) +
-              Colour("33") + RightInWideningField(score_text, 9) + " " + Colour("35") +
-              LeftInField(row.Bbs, layout.bbs_width) + Colour("31") + LeftInField(row.Location, layout.location_width) +
-              "\r\n";
+  bulletin += Colour("32") + lead_field + Colour(row.FromThisBbs ? "36" : "31") +
+              LeftInField(row.Player, kPlayerWidth) + Colour("33") + RightInWideningField(score_text, 9) + " " +
+              Colour("35") + LeftInField(row.Bbs, layout.bbs_width) + Colour("31") +
+              LeftInField(row.Location, layout.location_width) + "\r\n";
 }
 
 // A bulletin and its web page, made side by side from one reading of the

@@ -51,7 +51,8 @@ TEST_F(WebPagesTest, TheScoresPageHoldsTheBulletinsRowsAsText) {
                 "\"Caf\x82 \xc9\xcd\xbb\",7,\"The Castle's\",\"\xe1\xfd \x9b\"\r\n");
   ASSERT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
   EXPECT_EQ(Head("INTER-BBS CURRENT SCORES", "#") +
-                "<tr class=\"here\"><td>1<td>Ann &lt;b&gt;&amp;amp;&lt;/b&gt;<td>1250<td>The Castle<td>Baltimore MD</tr>\n"
+                "<tr class=\"here\"><td>1<td>Ann &lt;b&gt;&amp;amp;&lt;/b&gt;<td>1250<td>The Castle"
+                "<td>Baltimore MD</tr>\n"
                 "<tr><td>2<td>&lt;script&gt;alert(1)<td>-45<td>&lt;/td&gt;&lt;td onload=x&gt;<td>it&#39;s  [2J </tr>\n"
                 "<tr><td>3<td>Café ╔═╗<td>7<td>The Castle&#39;s<td>ß² ¢</tr>\n" +
                 kEnd,
