@@ -56,11 +56,11 @@ std::optional<int> StoredPlayers(Globals& g, const std::string& path) {
 
 void ShowDownlink(Globals& g, const std::vector<Arrival>& arrivals, const DownlinkEntry& entry,
                   const std::string& today) {
-  const std::string who = "downlink " + Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName);
+  const std::string named = Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName);
+  const std::string who = "downlink " + named;
   const std::optional<Arrival> scores = FindArrival(arrivals, arrival::kDownlinkScores, entry.NodeCode);
   const std::optional<Arrival> winners = FindArrival(arrivals, arrival::kDownlinkWinners, entry.NodeCode);
-  std::string line = "Downlink " + Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName) + ", address " +
-                     Printable(entry.Address) + ": ";
+  std::string line = "Downlink " + named + ", address " + Printable(entry.Address) + ": ";
   line += scores ? "score file of run " + IntToText(scores->Run) + " taken " + Printable(scores->Date) +
                        (OfThisMonth(scores->Date, today) ? ", this month's" : ", a past month's")
                  : "no score file taken";
