@@ -74,10 +74,11 @@ but should be:
 $want"
 }
 
+# The scores page says when it was made as its bulletin does.
 Expect quoribbs.html "title Quorquest: INTER-BBS CURRENT SCORES
 smuggled 0
 background rgb(0, 0, 0)
-processed As Processed $(date +%m-%d-%Y) at $(sed -n 's/.*As Processed [0-9-]* at \([^<]*\).*/\1/p' "$root/game/quoribbs.html")
+processed $(tr -d '\r' <"$root/game/quoribbs.ANS" | sed -n 's/.*\(As Processed .*\)/\1/p')
 row 1|Ann Smith|120|Sample BBS|Baltimore MD $green $cyan $brown $magenta $red 0
 row 2|<script>document|99|</td><td onload=x>|A & B  [2J $green $red $brown $magenta $red 0
 row 3|<img src=x onerr|98|Tom's & Co|äé╔═╗ $green $red $brown $magenta $red 0
@@ -85,7 +86,7 @@ row 4|Bob Jones|75|Sample BBS|Baltimore MD $green $cyan $brown $magenta $red 0"
 Expect ibbshof.html "title Quorquest: Quorquest HALL of FAME
 smuggled 0
 background rgb(0, 0, 0)
-processed As Processed $(date +%m-%d-%Y) at $(sed -n 's/.*As Processed [0-9-]* at \([^<]*\).*/\1/p' "$root/game/ibbshof.html")
+processed $(sed -n 's/.*<p>\(As Processed [0-9-]* at [0-9:]* [AP]M\)<\/p>.*/\1/p' "$root/game/ibbshof.html")
 row 2/1997|<script>document|50|Sample BBS|Baltimore MD $green $cyan $brown $magenta $red 0
 row 1/1997|Cy|40|<b onload=x>|   $green $red $brown $magenta $red 0"
 echo "PASS"
