@@ -21,7 +21,7 @@ printf '%s\n' QUOR002 1:2000/20 QUOR001 1:100/1 H "$root/net" "$root/in" Baltimo
 # holds something a page must show as text.
 hostile_script="<script>document.title='pwned'</script>"
 printf '"Ann Smith",120,"Sample BBS","Baltimore MD"\r\n' >"$root/in/QQ3002.DAT"
-printf '"%s",99,"</td><td onload=x>","A & B \033[2J"\r\n' "${hostile_script:0:16}" >>"$root/in/QQ3002.DAT"
+printf '"%s",99,"</td><td onload=x>","A & B \033[2J"\r\n' "$hostile_script" >>"$root/in/QQ3002.DAT"
 printf '"<img src=x onerror=document.title=1>",98,"Tom'"'"'s & Co","\204\202\311\315\273"\r\n' >>"$root/in/QQ3002.DAT"
 printf '"Bob Jones",75,"Sample BBS","Baltimore MD"\r\n' >>"$root/in/QQ3002.DAT"
 printf '"2/1997","%s",50,"Sample BBS","Baltimore MD"\r\n' "$hostile_script" >"$root/in/QHOF002.DAT"
@@ -29,8 +29,8 @@ printf '"1/1997","Cy",40,"<b onload=x>","\001\177"\r\n' >>"$root/in/QHOF002.DAT"
 "$root/game/quoribbs" INBOUND >/dev/null || fail "INBOUND failed: $(cat "$root/game/quoribbs.log")"
 
 # The checking page reads the page in a frame: the page itself allows no
-# script. One line per row: its cells, the player's colour, the row's
-# number of elements other than the cells.
+# script. One line per row: its cells, the colour of each, and the number
+# of elements in the row besides its cells.
 cat >"$root/check.html" <<'HTML'
 <!DOCTYPE html>
 <html><body><iframe id="page"></iframe><pre id="result"></pre>
