@@ -25,10 +25,9 @@ if(WIN32)
   # their choice: the program, and the texts with CR LF line ends.
   find_program(QUORIBBS_GROFF groff REQUIRED)
   set(windows_text ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows_text.cmake)
-  foreach(pair README.TXT:README.md INSTALL.TXT:packaging/INSTALL.TXT INTERBBS.DOC:doc/INTERBBS.DOC)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 name)
-    list(GET pair 1 source)
+  set(names README.TXT INSTALL.TXT INTERBBS.DOC)
+  set(sources README.md packaging/INSTALL.TXT doc/INTERBBS.DOC)
+  foreach(name source IN ZIP_LISTS names sources)
     QuoribbsPackageFile(${name} DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${windows_text}
       COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_CURRENT_SOURCE_DIR}/${source} -DOUT=${quoribbs_package_dir}/${name}
               -P ${windows_text})

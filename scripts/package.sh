@@ -30,10 +30,8 @@ Package() {
 }
 
 # Debian's own build flags, with every hardening, as lintian expects.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  Package build-package DEB
+DebianFlags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+CXXFLAGS="$(DebianFlags CPPFLAGS) $(DebianFlags CXXFLAGS)" LDFLAGS=$(DebianFlags LDFLAGS) Package build-package DEB
 Package build-windows-package ZIP -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 
 deb=$(echo dist/quoribbs_*_amd64.deb)
