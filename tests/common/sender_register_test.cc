@@ -198,7 +198,10 @@ TEST_F(SenderRegisterTest, ASecondFileOfTheSameNameIsTakenInItsTurn) {
   EXPECT_EQ(kHeaders + "\"Hal\",30,\"The Hub\",\"Towson MD\"\r\n" + Player("Eve", "Eleven"),
             ReadHostFile("QUOR5.005"));
   EXPECT_EQ(std::vector<std::string>{"QUOR4.011.1"}, Inbound());
+  std::filesystem::remove(HostPath("ibbs/reports.dat"));
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  EXPECT_EQ("\"scores\",\"011\",4,\"03-15-1997\"\r\n", ReadHostFile("ibbs/reports.dat"))
+      << "the second file is of the sender's run 4 too";
   EXPECT_EQ(kHeaders + "\"Hal\",30,\"The Hub\",\"Towson MD\"\r\n" + Player("Ann", "Eleven"),
             ReadHostFile("QUOR6.005"));
   EXPECT_TRUE(Inbound().empty());
