@@ -165,8 +165,13 @@ std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view do
   const std::string& host_dir = dir.host;
   const Listing& listing = *dir.listing;
   std::map<std::string, EntryKind> names;
-  for (const auto& [folded, spellings] : listing.by_folded) {
-    for (const auto& [name, kind] : spellings) {
+  // Only names that begin as the pattern does can match, and the listing is
+  // in the order of the folded names: a pattern such as "QUOR4.005.*" reads
+  // a few entries of a directory of thousands.
+  const std::string prefix = FoldCase(pattern.substr(0, pattern.find_first_of("*?")));
+  for (auto it = listing.by_folded.lower_bound(prefix); it != listing.by_folded.end() && it->first.starts_with(prefix);
+       ++it) {
+    for (const auto& [name, kind] : it->second) {
       if (WildcardMatch(pattern, name)) names.emplace(name, kind);
     }
   }

@@ -21,6 +21,7 @@
 #include "shell/check_reports.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
+#include "shell/sender_check.h"
 
 namespace quoribbs {
 
@@ -261,6 +262,7 @@ void ShowInbound(Check& c, bool& any) {
   if (!(coordinator && c.has_downlinks)) {
     const auto league = [&](int n) { return ReceivedLeagueScorePath(g, n); };
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
+      if (RefusesSender(g, name, g.HubAddress)) return false;
       const Foreseen fate = Foresee(c, name, "INBOUND", [&] { return ForeseeReceivedLeagueFile(g, name); });
       if (fate == Foreseen::kTaken) {
         Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" + forwarded);
@@ -271,7 +273,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowSetAside(c, hof);
     if (ReceivedFileExists(g, hof)) {
       any = true;
-      if (Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
+      if (!RefusesSender(g, hof, g.HubAddress) && Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
         Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" + forwarded);
       }
     }
@@ -280,6 +282,7 @@ void ShowInbound(Check& c, bool& any) {
   for (const DownlinkEntry& entry : c.downlinks) {
     const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
+      if (RefusesSender(g, name, entry.Address)) return false;
       bool refused = false;
       const Foreseen fate = Foresee(c, name, "OUTBOUND", [&] { return ForeseeReceivedScores(g, name, refused); });
       if (fate == Foreseen::kTaken && refused) {
@@ -294,6 +297,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowSetAside(c, winners);
     if (!ReceivedFileExists(g, winners)) continue;
     any = true;
+    if (RefusesSender(g, winners, entry.Address)) continue;
     if (!winners_taken) {
       Say(c, Shown(c, winners) + ": came after day 3; the next OUTBOUND deletes it unread");
     } else if (Foresee(c, winners, "OUTBOUND", [&] { return ForeseeReceivedWinners(g, winners); }) ==
@@ -320,6 +324,11 @@ void CheckMail(Check& c) {
   const MailerWay way = MailerWayOf(g.NetmailDir);
   const bool netmail = CheckMailerDirectory(c, way.Name, way.Directory, "nothing can be handed to the mailer");
   const bool inbound = CheckMailerDirectory(c, "inbound", g.InboundDir, "what was taken in cannot be deleted");
+  if (inbound && !g.NodeCode.empty()) {
+    for (const SenderCheckLine& line : CheckSenders(g, c.downlinks, !(g.NodeCode == "001" && c.has_downlinks))) {
+      line.Problem ? Problem(c, line.Text) : Say(c, line.Text);
+    }
+  }
 
   Heading(c, "Waiting in the inbound directory for this node");
   bool any = false;

@@ -6,7 +6,9 @@
 #include "common/common_routines.h"
 #include "common/config_check.h"
 #include "common/screen.h"
+#include "common/sender_register.h"
 #include "inbound/inbound.h"
+#include "inbound/received_command.h"
 #include "mailer/file_attach.h"
 #include "outbound/outbound.h"
 #include "platform/run_lock.h"
@@ -74,6 +76,8 @@ constexpr UsageLine kUsageScreen[] = {
     // Below the sample, so that every line above stays where sysops know it.
     {colour::kWhite, "CHECK       Says what this node is and what is wrong with it."},
     {kUnchanged, "            Changes no file."},
+    {kUnchanged, "RECEIVED    Run by the mailer for each file it stores: records who"},
+    {kUnchanged, "            sent it, so that league files are taken only from their owners."},
 };
 
 // How long a run waits for another one in the same directory to finish: in
@@ -171,6 +175,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   g.Host.Files.RemoveLeftTemporaries(MailerWayOf(g.NetmailDir).Directory);
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
+      ForgetGoneSenders(g);
       command.run(g);
       // A run that set a received file aside has done its work, and uses up
       // the day; running it again would change nothing.
@@ -185,6 +190,13 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
 ExitStatus StartUp(const Platform& host, const std::vector<std::string>& arguments) {
   Globals g(host);
   g.ProgramDir = ProgramDirectory(g);
+  // The mailer waits for RECEIVED after each file it stores, while a run
+  // may hold the lock for minutes: it takes none, and needs none, as it
+  // writes only its own record.
+  if (!arguments.empty() && UpperCase(arguments.front()) == "RECEIVED") {
+    const std::vector<std::string> mailer_arguments(arguments.begin() + 1, arguments.end());
+    return RecordReceivedFile(g, mailer_arguments) ? ExitStatus::kDone : ExitStatus::kErrorTrap;
+  }
   // Held to the very end, the error trap's log entry included.
   const std::optional<RunLock> lock = LockProgramDirectory(g);
   if (!lock) return ExitStatus::kErrorTrap;

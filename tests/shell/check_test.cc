@@ -80,6 +80,8 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
                 "  working directory " + HostPath("ibbs") + ": exists\n"
                 "  netmail directory " + HostPath("netmail") + ": exists, can be read and written\n"
                 "  inbound directory " + HostPath("inbound") + ": exists, can be read and written\n"
+                "  league files are taken from any sender: there is no sender register " +
+                HostPath("ibbs/senders") + "\n"
                 "Waiting in the inbound directory for this node\n"
                 "  " + HostPath("inbound/QQ3002.DAT") + ": the next INBOUND builds the scores bulletin from it\n"
                 "  " + HostPath("inbound/QQ2002.DAT") + ": older; the next INBOUND deletes it unread\n"

@@ -36,6 +36,8 @@ const std::string kUsageTranscript =
     "{14/0}                        Sample usage:      quoribbs SETUP\n"
     "{7/0}CHECK       Says what this node is and what is wrong with it.\n"
     "            Changes no file.\n"
+    "RECEIVED    Run by the mailer for each file it stores: records who\n"
+    "            sent it, so that league files are taken only from their owners.\n"
     "{7/0}";
 
 class StartUpTest : public testing::CommandTest {
