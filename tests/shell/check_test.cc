@@ -279,6 +279,16 @@ TEST_F(CheckTest, TellsWhetherTodaysRunIsDoneWithoutUsingItUp) {
   EXPECT_EQ(RunRecordBytes(15, 7), ReadHostFile("lstibbs.dat"));
 }
 
+// What a killed run left half written is the next run's to clear away;
+// CHECK leaves it, as it leaves every file.
+TEST_F(CheckTest, LeavesTheTemporaryFilesOfAKilledRun) {
+  Configure();
+  for (const char* name : {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"}) {
+    WriteHostFile(name, "part of a file");
+  }
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
+}
+
 TEST_F(CheckTest, NamesAProgramDirectoryTooLongForTheMessagesSubjects) {
   const std::string deep = std::string(60, 'd');
   MakeHostDirectory(deep);
