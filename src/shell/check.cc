@@ -297,6 +297,10 @@ void CheckMail(Check& c) {
   std::vector<WaitingMail> waiting;
   if (netmail) waiting = ListWaitingMail(g, Links(c));
   for (const WaitingMail& mail : waiting) {
+    if (mail.ReadError != 0) {
+      Problem(c, mail.Entry + " cannot be read: " + ErrorMessageText(mail.ReadError));
+      continue;
+    }
     const std::string where =
         mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
     Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + where +

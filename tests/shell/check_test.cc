@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/screen.h"
+#include "platform/file_system.h"
 #include "support/command_test.h"
 
 namespace quoribbs {
@@ -30,10 +31,19 @@ class CheckTest : public testing::CommandTest {
     MakeHostDirectory("inbound");
     MakeHostDirectory("ibbs");
   }
-  // Every file below the program's directory with its content.
+  // Every file below the program's directory with its content; one beyond
+  // what the program reads (a sparse one) with its size.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const std::string& name : ListHostFiles()) files[name] = name.ends_with("/") ? "" : ReadHostFile(name);
+    for (const std::string& name : ListHostFiles()) {
+      if (name.ends_with("/")) {
+        files[name] = "";
+      } else if (const auto size = std::filesystem::file_size(HostPath(name)); size > FileSystem::kLargestFile) {
+        files[name] = std::to_string(size) + " bytes";
+      } else {
+        files[name] = ReadHostFile(name);
+      }
+    }
     return files;
   }
   // Runs CHECK and proves that it changed nothing.
@@ -125,6 +135,28 @@ TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
   std::filesystem::remove_all(HostPath("outbound"));
   EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
   EXPECT_TRUE(Shows("  PROBLEM: outbound directory " + HostPath("outbound") + " does not exist"));
+}
+
+// An attach list CHECK cannot read is one of its answers: named as a
+// problem, and the report goes on to the lists after it and to the end,
+// with no log written.
+TEST_F(CheckTest, NamesAnAttachListItCannotReadAndGoesOn) {
+  Configure();
+  std::vector<std::string> config = NodeConfig();
+  config[5] = "BSO:" + HostPath("outbound");
+  WriteHostFile("ibbs.cfg", CrLfLines(config));
+  MakeHostDirectory("outbound");
+  WriteHostFile("qqibbs.sco", kGameScores);
+  ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));  // 00640001.hlo lists QUOR1.002
+  WriteHostFile("outbound/00640001.clo", "");
+  std::filesystem::resize_file(HostPath("outbound/00640001.clo"), FileSystem::kLargestFile + 1);
+
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  EXPECT_TRUE(Shows("  PROBLEM: " + HostPath("outbound/00640001.clo") + " cannot be read: Out of memory"))
+      << console_.Screen();
+  EXPECT_TRUE(Shows("  " + HostPath("outbound/00640001.hlo") + ": " + HostPath("QUOR1.002")));
+  EXPECT_TRUE(Shows("Run record " + HostPath("lstibbs.dat")));
+  EXPECT_TRUE(console_.Screen().ends_with("\n1 problem found: see the lines marked PROBLEM.\n")) << console_.Screen();
 }
 
 // Each kind of mistake is named with its file and line, and CHECK ends with
