@@ -1,6 +1,7 @@
 #include "shell/check.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ namespace {
 
 // How many lines of the log's end are shown: the last entry or two.
 constexpr std::size_t kLogLinesShown = 12;
+
+// As many values of a file as it holds.
+constexpr std::size_t kEveryValue = std::numeric_limits<std::size_t>::max();
 
 struct Check {
   explicit Check(Globals& globals) : g(globals) {}
@@ -119,14 +123,10 @@ void CheckConfiguration(Check& c) {
   c.has_downlinks = FileExists(g, g.HubConfigPath);
   if (!c.has_downlinks) {
     Say(c, Shown(c, g.HubConfigPath) + ": none, no system hubs from this node");
-  } else if (CheckConfigFile(c, g.HubConfigPath, 0, "", DownlinkListProblems)) {
-    try {
-      c.downlinks = ReadDownlinkList(g);
-    } catch (const TrapError&) {
-      // An entry cut short, which is listed above: the entries before it
-      // are all there is to show.
-    }
-    g.CurrentNodeId = "N/A";
+  } else if (const auto values = CheckConfigFile(c, g.HubConfigPath, kEveryValue, "", DownlinkListProblems)) {
+    // Whatever is wrong with the list was said above; the whole entries
+    // still name the downlinks whose files the sysop wants to see.
+    c.downlinks = DownlinkEntries(*values);
   }
 }
 

@@ -242,6 +242,35 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
   }
 }
 
+// A downlink list that no run takes still says which downlinks are meant:
+// every whole entry is shown with what waits from it, whatever the damage.
+TEST_F(CheckTest, ShowsTheWholeEntriesOfADamagedDownlinkList) {
+  struct Case {
+    const char* why;
+    std::string last_entry;
+    std::string downlinks;
+  };
+  const Case kCases[] = {
+      {"the last entry cut short", "\"007\",\"1:300/7\"\r\n", "2 downlink(s)"},
+      {"the last entry's flavour wrong", "\"007\",\"1:300/7\",\"Seven\",\"HOLD\"\r\n", "3 downlink(s)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    Configure("QUOR004");
+    WriteHostFile("ibbshub.cfg",
+                  "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\",\"Six\",\"ACRASH\"\r\n" + c.last_entry);
+    WriteHostFile("inbound/QUOR3.006", "\"10\"\r\n\"5\"\r\n\"Eve\",3,\"Six\",\"Far\"\r\n");
+    EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+    for (const std::string& line : {"  Role: Regional hub, " + c.downlinks,
+                                    std::string("  Downlink 005 \"Five\", address 1:300/5, mail to it held"),
+                                    std::string("  Downlink 006 \"Six\", address 1:300/6, mail to it crashed"),
+                                    "  " + HostPath("inbound/QUOR3.006") + ": the next OUTBOUND takes its players"}) {
+      EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    }
+  }
+}
+
 TEST_F(CheckTest, SaysTheRoleAndWhatTheNextRunTakesOnEveryKindOfNode) {
   struct Case {
     const char* game_id;
