@@ -99,15 +99,6 @@ std::string BulletinTimeText(const std::string& time_text) {
   return IntToText(hour) + time_text.substr(time_text.size() >= 6 ? time_text.size() - 6 : 0) + suffix;
 }
 
-std::string ShownText(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = ' ';
-  }
-  return shown;
-}
-
 bool BuildScoreBulletin(Globals& g, const std::string& league_file, BulletinSource source) {
   ShowProgressLine(g, "Updating Quorquest InterBBS Scores.......");
   const std::optional<PiecedText> bulletin = BulletinOf(g, league_file, source, 52, 53, [&](FieldReader& league) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "common/globals.h"
 
@@ -25,9 +24,5 @@ bool BuildHofBulletin(Globals& g, const std::string& hof_file, BulletinSource so
 
 /// "2:05:09 PM" for 14:05:09; the hour after midnight reads 0.
 std::string BulletinTimeText(const std::string& time_text);
-
-/// A field from another system as it may appear in a bulletin: control bytes
-/// become blanks, so that no record can send a terminal a sequence of its own.
-std::string ShownText(std::string_view text);
 
 }  // namespace quoribbs

@@ -36,18 +36,22 @@ struct Check {
   std::vector<DownlinkEntry> downlinks;
 };
 
+// Every line CHECK shows holds values from files (paths, names, the log's
+// lines) beside its own words, which hold no control character: each line
+// is shown as a value is, so that nothing from a file reaches the terminal
+// raw.
 void Heading(Check& c, std::string_view text) {
   SetColour(c.g, colour::kBrightWhite);
-  PrintLine(c.g, text);
+  PrintLine(c.g, ShownText(text));
   SetColour(c.g, colour::kWhite);
 }
 
-void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + std::string(text)); }
+void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + ShownText(text)); }
 
 void Problem(Check& c, std::string_view text) {
   ++c.problems;
   SetColour(c.g, colour::kYellow);
-  PrintLine(c.g, "  PROBLEM: " + std::string(text));
+  PrintLine(c.g, "  PROBLEM: " + ShownText(text));
   SetColour(c.g, colour::kWhite);
 }
 
@@ -58,14 +62,6 @@ std::string ShownDirectory(Check& c, const std::string& name) {
   std::string shown = Shown(c, name);
   while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
   return shown;
-}
-
-// Text from a file or another system, safe to show: no control characters.
-std::string Printable(std::string text) {
-  for (char& ch : text) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  }
-  return text;
 }
 
 // The file's bytes, or nothing after saying why they cannot be had. The
@@ -145,15 +141,13 @@ void ShowNode(Check& c) {
   std::string role = coordinator ? "League coordinator" : c.has_downlinks ? "Regional hub" : "ordinary node";
   if (c.has_downlinks) role += ", " + IntToText(static_cast<std::int32_t>(c.downlinks.size())) + " downlink(s)";
   Say(c, "Role: " + role);
-  Say(c, "Game ID " + Printable(g.GameId) + " (node code " + Printable(g.NodeCode) + "), address " +
-             Printable(g.NodeAddress));
+  Say(c, "Game ID " + g.GameId + " (node code " + g.NodeCode + "), address " + g.NodeAddress);
   if (!coordinator) {
-    Say(c, "Hub: game ID " + Printable(g.HubGameId) + ", address " + Printable(g.HubAddress) + ", mail to it " +
-               FlavourText(g.HubFlavour));
+    Say(c, "Hub: game ID " + g.HubGameId + ", address " + g.HubAddress + ", mail to it " + FlavourText(g.HubFlavour));
   }
   for (const DownlinkEntry& entry : c.downlinks) {
-    Say(c, "Downlink " + Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName) + ", address " +
-               Printable(entry.Address) + ", mail to it " + FlavourText(entry.Flavour));
+    Say(c, "Downlink " + entry.NodeCode + " " + QuotedValue(entry.BbsName) + ", address " + entry.Address +
+               ", mail to it " + FlavourText(entry.Flavour));
   }
   Say(c, "BBS name " + QuotedValue(g.BbsName) + ", location " + QuotedValue(g.Location) + ", plays per day " +
              QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2));
@@ -303,7 +297,7 @@ void CheckMail(Check& c) {
     }
     const std::string where =
         mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
-    Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + where +
+    Say(c, mail.Entry + ": " + mail.AttachedPath + where +
                (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
   }
   if (waiting.empty()) Say(c, "nothing");
@@ -354,7 +348,7 @@ void ShowLogEnd(Check& c) {
     start = end + 1;
   }
   const std::size_t first = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0;
-  for (std::size_t i = first; i < lines.size(); ++i) Say(c, Printable(lines[i]));
+  for (std::size_t i = first; i < lines.size(); ++i) Say(c, lines[i]);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
                 "The end of the log " + HostPath("quoribbs.log") + "\n"
                 "  line 4\n  line 5\n  line 6\n  line 7\n  line 8\n  line 9\n  line 10\n  line 11\n"
                 "  line 12\n  line 13\n  line 14\n"
-                "  an ?[2J escape\n"
+                "  an  [2J escape\n"
                 "Nothing is wrong.\n",
             console_.Screen());
 
@@ -157,6 +157,38 @@ TEST_F(CheckTest, NamesAnAttachListItCannotReadAndGoesOn) {
   EXPECT_TRUE(Shows("  " + HostPath("outbound/00640001.hlo") + ": " + HostPath("QUOR1.002")));
   EXPECT_TRUE(Shows("Run record " + HostPath("lstibbs.dat")));
   EXPECT_TRUE(console_.Screen().ends_with("\n1 problem found: see the lines marked PROBLEM.\n")) << console_.Screen();
+}
+
+// A value from a file is shown as the bulletins show one: no control
+// character of either kind reaches the sysop's terminal, neither the C0
+// ones nor the C1 ones written in UTF-8, and letters of CP437 and of
+// UTF-8 stay as written.
+TEST_F(CheckTest, ShowsNoControlCharacterThatAFileHolds) {
+  Configure("QUOR004");
+  const std::string csi = "\xC2\x9B";
+  std::vector<std::string> config = NodeConfig("QUOR004");
+  config[5] = "BSO:" + HostPath("out\x1b[2J" + csi + "31mbound");
+  config[7] = "Baltimore " + csi + "5m M\xC3\xBCnchen M\x81nchen";
+  WriteHostFile("ibbs.cfg", CrLfLines(config));
+  WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Fi\x1b[2Jve" + csi + "0m\",\"AHOLD\"\r\n");
+  WriteHostFile("quoribbs.log", "an " + csi + "[2J escape\x07\r\n");
+
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  const std::string& screen = console_.Screen();
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(screen[i]);
+    const auto next = i + 1 < screen.size() ? static_cast<unsigned char>(screen[i + 1]) : 0;
+    EXPECT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next <= 0x9F))
+        << "a control character at " << i << " of\n" << screen;
+  }
+  for (const std::string& line :
+       {"  PROBLEM: outbound directory " + HostPath("out [2J 31mbound") + " does not exist",
+        std::string("  BBS name \"The Castle\", location \"Baltimore  5m M\xC3\xBCnchen M\x81nchen\", plays per day "
+                    "\"10\" and \"5\""),
+        std::string("  Downlink 005 \"Fi [2Jve 0m\", address 1:300/5, mail to it held"),
+        std::string("  an  [2J escape ")}) {
+    EXPECT_TRUE(Shows(line)) << line << "\n" << screen;
+  }
 }
 
 // Each kind of mistake is named with its file and line, and CHECK ends with
