@@ -51,7 +51,8 @@ EnsureLeagueTools() {
 }
 
 # MinGW-w64 builds quoribbs.exe and its tests (GoogleTest from its sources);
-# Wine runs them, faketime gives the league under Wine its dates.
+# Wine runs them (under setarch), faketime gives the league under Wine its
+# dates.
 EnsureWindowsTools() {
   local need=()
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
@@ -59,6 +60,7 @@ EnsureWindowsTools() {
   # Debian's bookworm keeps wine64 in /usr/lib/wine, off the PATH.
   command -v wine64 >/dev/null 2>&1 || [[ -x /usr/lib/wine/wine64 ]] || need+=(wine wine64)
   command -v faketime >/dev/null 2>&1 || need+=(faketime)
+  command -v setarch >/dev/null 2>&1 || need+=(util-linux)
   InstallPackages "the Windows build" "${need[@]}"
 }
 
