@@ -31,6 +31,17 @@ class CheckTest : public testing::CommandTest {
     MakeHostDirectory("inbound");
     MakeHostDirectory("ibbs");
   }
+  // A node that hands its files to the outbound, after an OUTBOUND that
+  // listed QUOR1.002 for its hub.
+  void ConfigureWithOutboundAndRun() {
+    Configure();
+    std::vector<std::string> config = NodeConfig();
+    config[5] = "BSO:" + HostPath("outbound");
+    WriteHostFile("ibbs.cfg", CrLfLines(config));
+    MakeHostDirectory("outbound");
+    WriteHostFile("qqibbs.sco", kGameScores);
+    ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  }
   // Every file below the program's directory with its content; one beyond
   // what the program reads (a sparse one) with its size.
   std::map<std::string, std::string> Snapshot() const {
@@ -118,13 +129,7 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
 // A node that hands its files straight to the mailer's binkley-style
 // outbound: CHECK looks there, and lists what waits in the attach lists.
 TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
-  Configure();
-  std::vector<std::string> config = NodeConfig();
-  config[5] = "BSO:" + HostPath("outbound");
-  WriteHostFile("ibbs.cfg", CrLfLines(config));
-  MakeHostDirectory("outbound");
-  WriteHostFile("qqibbs.sco", kGameScores);
-  ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  ConfigureWithOutboundAndRun();
   EXPECT_EQ(ExitStatus::kDone, RunCheck());
   EXPECT_TRUE(Shows("  outbound directory " + HostPath("outbound") + ": exists, can be read and written"));
   EXPECT_TRUE(Shows("  " + HostPath("outbound/00640001.hlo") + ": " + HostPath("QUOR1.002") )) << console_.Screen();
@@ -139,13 +144,7 @@ TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
 // problem, and the report goes on to the lists after it and to the end,
 // with no log written.
 TEST_F(CheckTest, NamesAnAttachListItCannotReadAndGoesOn) {
-  Configure();
-  std::vector<std::string> config = NodeConfig();
-  config[5] = "BSO:" + HostPath("outbound");
-  WriteHostFile("ibbs.cfg", CrLfLines(config));
-  MakeHostDirectory("outbound");
-  WriteHostFile("qqibbs.sco", kGameScores);
-  ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));  // 00640001.hlo lists QUOR1.002
+  ConfigureWithOutboundAndRun();  // 00640001.hlo lists QUOR1.002
   WriteHostFile("outbound/00640001.clo", "");
   std::filesystem::resize_file(HostPath("outbound/00640001.clo"), FileSystem::kLargestFile + 1);
 
