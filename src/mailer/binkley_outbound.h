@@ -59,9 +59,9 @@ void SendByBinkleyOutbound(Globals& g, const std::string& attached_path, std::in
 
 /// One file this node handed to the mailer that waits in the outbound.
 struct WaitingAttach {
-  std::string ListPath;      // the attach list's host path
-  std::string AttachedPath;  // the file's host path as listed
-  bool FileIsThere = false;  // the mailer deletes the file once sent
+  std::string ListPath;        // the attach list's host path
+  std::string AttachedPath;    // the file's host path as listed
+  bool FileIsThere = false;    // the mailer deletes the file once sent
   std::int16_t ReadError = 0;  // the list could not be read: why (then nothing is listed)
 };
 

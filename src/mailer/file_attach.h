@@ -28,10 +28,10 @@ MailerWay MailerWayOf(std::string_view netmail_setting);
 
 /// One file this node handed to the mailer that the mailer has not taken yet.
 struct WaitingMail {
-  std::string Entry;         // host path of what the mailer reads: the message file or the attach list
-  std::string AttachedPath;  // host path of the file it sends
-  std::string Destination;   // zone:net/node, when the entry says it
-  std::string Flavour;       // "AHOLD" or "ACRASH", when the entry says it
+  std::string Entry;           // host path of what the mailer reads: the message file or the attach list
+  std::string AttachedPath;    // host path of the file it sends
+  std::string Destination;     // zone:net/node, when the entry says it
+  std::string Flavour;         // "AHOLD" or "ACRASH", when the entry says it
   std::int16_t ReadError = 0;  // an attach list that could not be read: why (nothing else is known)
 };
 
