@@ -28,6 +28,9 @@ std::string_view TrimTrailingBlanks(std::string_view word) {
   return word;
 }
 
+// The one command word that is no run: see DispatchCommand.
+constexpr std::string_view kCheckWord = "CHECK";
+
 void RunBoth(Globals& g) {
   RunOutbound(g);
   RunInbound(g);
@@ -162,7 +165,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   }
   // Before the configuration loader, which advances the run record: CHECK
   // changes no file, and works on a node whose configuration is wrong.
-  if (word == "CHECK") return RunCheck(g);
+  if (word == kCheckWord) return RunCheck(g);
   // The length counts trailing blanks: "X " is a word of two characters and
   // loads the configuration before it shows the usage screen.
   if (command_word.size() < 2) {
@@ -203,8 +206,13 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
   // Finding the directory to lock listed it; another run may have changed
   // every file in it while this one waited.
   host.Files.ForgetListings();
-  host.Files.RemoveLeftTemporaries(g.ProgramDir);
-  host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
+  g.CommandWord = ReadCommandWord(arguments);
+  // CHECK changes no file: what a killed run left is the next run's to
+  // clear away.
+  if (TrimTrailingBlanks(g.CommandWord) != kCheckWord) {
+    host.Files.RemoveLeftTemporaries(g.ProgramDir);
+    host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
+  }
   try {
     g.GameConfigPath = g.ProgramDir + "qquor.cfg";
     g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
@@ -212,7 +220,6 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
     g.CurrentNodeId = "N/A";
     g.FileAccessed = "N/A";
     SplitDate(g, host.Time.DateText());
-    g.CommandWord = ReadCommandWord(arguments);
     return DispatchCommand(g, g.CommandWord);
   } catch (const TrapError& failure) {
     ReportTrapError(g, failure);

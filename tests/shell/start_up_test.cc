@@ -69,7 +69,7 @@ TEST_F(StartUpTest, NamesAWordThatIsNoCommandAboveTheUsageScreen) {
       {{"FROBNICATE"}, true, "\"FROBNICATE\""},
       {{"x"}, false, "\"X\""},
       {{"setup", "now"}, true, "\"SETUP NOW\""},
-      {{"out\x1b[2Jbound"}, true, "\"OUT?[2JBOUND\""},
+      {{"out\x1b[2Jbound"}, true, "\"OUT [2JBOUND\""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shown_word);
