@@ -53,7 +53,7 @@ constexpr NodeConfigLine kNodeConfigLines[] = {
     {"the hub's game identifier", AnyValue},
     {"the hub's network address", AddressProblem},
     {"AHOLD or ACRASH", FlavourProblem},
-    {"the netmail directory", DirectoryProblem},
+    {"the netmail directory", NetmailSettingProblem},
     {"the inbound directory", DirectoryProblem},
     {"the location", AnyValue},
     {"the kill-file-sent answer, Y or N", KfsProblem},
@@ -87,6 +87,27 @@ std::string TextProblem(std::string_view value, std::size_t longest) {
 }
 
 std::string DirectoryProblem(std::string_view value) { return TextProblem(value, kLongestDirectory); }
+
+std::string NetmailSettingProblem(std::string_view value) {
+  if (std::string text = DirectoryProblem(value); !text.empty()) return text;
+  // The mark alone names no directory: the attach lists and busy flags
+  // would go to the root, where no mailer looks.
+  if (const std::optional<std::string> outbound = BinkleyOutboundDir(value); outbound && outbound->empty()) {
+    return QuotedValue(value) + " names no outbound directory after the mark, as " +
+           std::string(kBinkleyOutboundMark) + "/var/spool/ftn/outbound does";
+  }
+  return "";
+}
+
+std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir) {
+  if (netmail_dir.size() < kBinkleyOutboundMark.size() ||
+      UpperCase(netmail_dir.substr(0, kBinkleyOutboundMark.size())) != kBinkleyOutboundMark) {
+    return std::nullopt;
+  }
+  std::string dir(netmail_dir.substr(kBinkleyOutboundMark.size()));
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
 
 std::string GameIdProblem(std::string_view value) {
   if (std::string too_long = TextProblem(value, kLongestGameId); !too_long.empty()) return too_long;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ std::string AddressProblem(std::string_view value);
 std::string NodeCodeProblem(std::string_view value);
 std::string FlavourProblem(std::string_view value);
 std::string DirectoryProblem(std::string_view value);
+/// The netmail-directory setting: a directory, or the mailer's outbound in
+/// the marked form, which must name one after the mark.
+std::string NetmailSettingProblem(std::string_view value);
 /// An answer that must not be empty nor longer than `longest` characters.
 std::string TextProblem(std::string_view value, std::size_t longest);
 
@@ -55,6 +59,16 @@ inline constexpr std::size_t kLongestDirectory = 255;
 inline constexpr std::size_t kLongestCity = 40;
 inline constexpr std::size_t kLongestState = 10;
 inline constexpr std::size_t kLongestBbsName = 60;
+
+/// The netmail-directory setting names a binkley-style outbound instead of
+/// a netmail directory in the marked form "BSO:" + directory, e.g.
+/// "BSO:/var/spool/ftn/outbound" (the mark in any case): the outbound of the
+/// node's own zone, as the mailer's configuration names it.
+inline constexpr std::string_view kBinkleyOutboundMark = "BSO:";
+
+/// The outbound directory a netmail-directory setting names in the marked
+/// form, without a trailing separator; nothing for a *.msg netmail directory.
+std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir);
 
 /// A value as messages quote it: in double quotes, cut after 40
 /// characters, control characters shown as "?" so that no value can send

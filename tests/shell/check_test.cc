@@ -179,6 +179,9 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
        {"inbound directory " + HostPath("inbound") + " does not exist"}},
       {"an empty netmail directory line", [&] { node_line(5, ""); },
        {HostPath("ibbs.cfg") + ": Line 6, the netmail directory: is empty"}},
+      {"the outbound's mark without its directory", [&] { node_line(5, "BSO:"); },
+       {HostPath("ibbs.cfg") + ": Line 6, the netmail directory: \"BSO:\" names no outbound directory after the "
+                               "mark, as BSO:/var/spool/ftn/outbound does"}},
       {"a hub without its working directory",
        [&] {
          WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");

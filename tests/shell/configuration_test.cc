@@ -129,6 +129,9 @@ TEST_F(ConfigurationTest, StopsOnAConfigurationThatCanNeverWorkAndNamesTheLine) 
        "Line 5, AHOLD or ACRASH: \"HOLD\" is neither AHOLD nor ACRASH"},
       {"no netmail directory", node(5, ""), kGameConfig, "", illegal, "ibbs.cfg",
        "Line 6, the netmail directory: is empty"},
+      {"the outbound's mark without its directory", node(5, "BSO:"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 6, the netmail directory: \"BSO:\" names no outbound directory after the mark, as "
+       "BSO:/var/spool/ftn/outbound does"},
       {"a kill-file-sent word", node(8, "no"), kGameConfig, "", illegal, "ibbs.cfg",
        "Line 9, the kill-file-sent answer, Y or N: \"no\" is neither Y nor N"},
       {"a comma moves every later value up", comma, kGameConfig, "", illegal, "ibbs.cfg",
