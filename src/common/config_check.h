@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/globals.h"
+#include "platform/trap_error.h"
 
 namespace quoribbs {
 
@@ -23,11 +25,47 @@ struct ConfigProblem {
 /// "Line 2, the network address: ..." as the log and CHECK show it.
 std::string ProblemText(const ConfigProblem& problem);
 
-/// The problems of ibbs.cfg, qquor.cfg and the downlink list ibbshub.cfg,
-/// given their contents; empty when each value is one the program can use.
+/// The problems of ibbs.cfg and qquor.cfg, given their contents; empty when
+/// each value is one the program can use.
 std::vector<ConfigProblem> NodeConfigProblems(const std::string& file, const std::string& text);
 std::vector<ConfigProblem> GameConfigProblems(const std::string& file, const std::string& text);
-std::vector<ConfigProblem> DownlinkListProblems(const std::string& file, const std::string& text);
+
+/// Checks the downlink list as it comes, a piece of any size at a time, so
+/// that a list of any length is checked in the memory of about its longest
+/// line. Each problem goes to `found` as soon as it is seen, in file order;
+/// when `found` returns false the check stops there.
+class DownlinkListCheck {
+ public:
+  using Found = std::function<bool(const ConfigProblem& problem)>;
+  DownlinkListCheck(std::string file, Found found);
+  /// The next piece of the list; false once the check has stopped (at a
+  /// Ctrl-Z, which ends the list, or when `found` said so).
+  bool Take(std::string_view piece);
+  /// After the last piece.
+  void End();
+
+ private:
+  // One line, with its line end: fields never reach across one, so each
+  // line can be read on its own.
+  bool TakeLine(std::string_view line);
+  bool Problem(int line, std::string_view subject, const std::string& what,
+               std::int16_t number = error::kIllegalFunctionCall);
+
+  std::string file_;
+  Found found_;
+  std::string partial_;  // the start of a line that the next piece ends
+  int line_ = 0;         // lines taken
+  bool stopped_ = false;
+  struct Field {
+    std::string value;
+    int line;
+  };
+  std::vector<Field> entry_;  // the fields of the entry under way
+};
+
+/// The downlink list at `path` through DownlinkListCheck, read a piece at a
+/// time.
+void FindDownlinkListProblems(Globals& g, const std::string& path, const DownlinkListCheck::Found& found);
 
 /// The first `count` values of a configuration file as the loader reads
 /// them, fewer when the file ends first; never fails, for CHECK, which shows

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,12 @@ class FileSystem {
   /// kLargestFile is refused with 7, out of memory, before any of it is
   /// read.
   virtual std::string Read(std::string_view name) = 0;
+  /// Read, a piece of at most kPieceSize bytes at a time: hands the file's
+  /// bytes to `take` in order, until the end or until `take` returns false,
+  /// so that a file of any size is read in the memory of one piece. Fails
+  /// as Read does, but for the largest file, which does not apply.
+  virtual void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) = 0;
+  static constexpr std::size_t kPieceSize = std::size_t{64} << 10;
   /// For a name where another program delivers files: true when anything
   /// but a directory has it, also a symbolic link (a dangling one too), a
   /// pipe or a device. No wildcards; every failure is false.
@@ -100,6 +107,7 @@ class PosixFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
   void Append(std::string_view name, std::string_view bytes) override;

@@ -213,6 +213,23 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
   }
 }
 
+// A list damaged throughout shows its first ten problems and counts the
+// others, however long it is.
+TEST_F(CheckTest, ShowsTheFirstProblemsOfADamagedDownlinkListAndCountsTheRest) {
+  Configure();
+  std::string list;
+  for (int i = 0; i < 100; ++i) list += "\"05\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n";
+  WriteHostFile("ibbshub.cfg", list);
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  std::string shown;
+  for (int line = 1; line <= 10; ++line) {
+    shown += "  PROBLEM: " + HostPath("ibbshub.cfg") + ": Line " + std::to_string(line) +
+             ", the node code: \"05\" is not a three-digit node code, such as 005\n";
+  }
+  shown += "  PROBLEM: " + HostPath("ibbshub.cfg") + ": 90 more problems in later lines\nNode\n";
+  EXPECT_NE(std::string::npos, console_.Screen().find("qquor.cfg: read, nothing wrong\n" + shown)) << console_.Screen();
+}
+
 TEST_F(CheckTest, SaysTheRoleAndWhatTheNextRunTakesOnEveryKindOfNode) {
   struct Case {
     const char* game_id;
