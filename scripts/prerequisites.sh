@@ -2,7 +2,8 @@
 # CMake, GoogleTest, Google Benchmark and groff (the install test renders the
 # manual page) are there; EnsureLeagueTools does the same for the tools the
 # league over binkp plays with, EnsureWindowsTools for the Windows build
-# (MinGW-w64, GoogleTest's sources, Wine and faketime). All install what is
+# (MinGW-w64, GoogleTest's sources, Wine and faketime), EnsurePackagingTools
+# for scripts/package.sh and the tests of its packages. All install what is
 # missing with apt-get where they may, and otherwise name the packages and
 # stop.
 
@@ -50,8 +51,17 @@ EnsureLeagueTools() {
   InstallPackages "the league over binkp" "${need[@]}"
 }
 
+# Chromium, headless, shows the web pages as a browser does, for their
+# test and the demonstration's picture of one.
+EnsureBrowser() {
+  local need
+  read -ra need <<<"$(MissingCommands chromium)"
+  InstallPackages "the web pages' test" "${need[@]}"
+}
+
 # MinGW-w64 builds quoribbs.exe and its tests (GoogleTest from its sources);
-# Wine runs them, faketime gives the league under Wine its dates.
+# Wine runs them (under setarch), faketime gives the league under Wine its
+# dates.
 EnsureWindowsTools() {
   local need=()
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
@@ -59,7 +69,20 @@ EnsureWindowsTools() {
   # Debian's bookworm keeps wine64 in /usr/lib/wine, off the PATH.
   command -v wine64 >/dev/null 2>&1 || [[ -x /usr/lib/wine/wine64 ]] || need+=(wine wine64)
   command -v faketime >/dev/null 2>&1 || need+=(faketime)
+  command -v setarch >/dev/null 2>&1 || need+=(util-linux)
   InstallPackages "the Windows build" "${need[@]}"
+}
+
+# dpkg-shlibdeps finds the Debian package's dependencies, lintian checks
+# it, man-db's man finds its manual page once installed; MinGW-w64 builds
+# the program of the Windows zip.
+EnsurePackagingTools() {
+  local need=()
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
+  command -v lintian >/dev/null 2>&1 || need+=(lintian)
+  command -v man >/dev/null 2>&1 || need+=(man-db)
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
+  InstallPackages "making the packages" "${need[@]}"
 }
 
 # The commands given that are not on the PATH, on one line.
@@ -72,14 +95,15 @@ MissingCommands() {
 }
 
 # Run rather than sourced: bash scripts/prerequisites.sh [--league-tools |
-# --windows-tools] installs what the build needs and, with an option, the
-# league's tools or those of the Windows build.
+# --browser | --windows-tools] installs what the build needs and, with an
+# option, the league's tools, the browser or those of the Windows build.
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   set -euo pipefail
   case "${1:-}" in
     "") EnsurePrerequisites ;;
     --league-tools) EnsurePrerequisites && EnsureLeagueTools ;;
+    --browser) EnsurePrerequisites && EnsureBrowser ;;
     --windows-tools) EnsurePrerequisites && EnsureWindowsTools ;;
-    *) echo "usage: bash scripts/prerequisites.sh [--league-tools | --windows-tools]" >&2 && exit 2 ;;
+    *) echo "usage: bash scripts/prerequisites.sh [--league-tools | --browser | --windows-tools]" >&2 && exit 2 ;;
   esac
 fi

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/arrivals.h"
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
 #include "common/error_log.h"
@@ -75,17 +76,20 @@ struct ReceivedScores {
   std::optional<FieldReader> players;
 };
 
+// Every record is read here, so that a damaged one sets the file aside.
+ReceivedScores ReadReceivedScores(const Globals& g, FieldReader& file) {
+  ReceivedScores scores{ReadHeaderLines(file), {}, {}};
+  if (!PlaysAsWeDo(g, scores.score_file)) return scores;
+  AppendPlayerLines(scores.scored, file, true);
+  scores.players.emplace(std::move(file));
+  return scores;
+}
+
 // False when the file could not be read and was set aside.
-bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
+bool TakeReceivedFile(Globals& g, const std::string& received, std::int32_t run, const std::string& stored_copy) {
   g.LocationCode = 17;
-  std::optional<ReceivedScores> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
-    ReceivedScores scores{ReadHeaderLines(file), {}, {}};
-    if (!PlaysAsWeDo(g, scores.score_file)) return scores;
-    // Every record is read here, so that a damaged one sets the file aside.
-    AppendPlayerLines(scores.scored, file, true);
-    scores.players.emplace(std::move(file));
-    return scores;
-  });
+  std::optional<ReceivedScores> read =
+      ReadReceivedFile(g, received, 18, [&](FieldReader& file) { return ReadReceivedScores(g, file); });
   if (!read) return false;
   const ScoreFile& score_file = read->score_file;
   if (!PlaysAsWeDo(g, score_file)) {
@@ -105,6 +109,7 @@ bool TakeReceivedFile(Globals& g, const std::string& received, const std::string
   g.LocationCode = 20;
   g.Host.Files.Replace(stored_copy, copy);
   g.Host.Files.Delete(received);
+  RecordArrival(g, arrival::kDownlinkScores, g.CurrentNodeId, run);
   return true;
 }
 
@@ -119,7 +124,24 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
   AddToOutboundScoreFile(g, score_file, all);
 }
 
+// The run number in a received file's name.
+template <typename NameOf>
+std::int32_t RunOf(const NameOf& name_of, const std::string& path) {
+  for (int n = 1; n <= 99; ++n) {
+    if (name_of(n) == path) return n;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::int16_t ForeseeReceivedScores(Globals& g, const std::string& received, bool& refused) {
+  const auto read = ParseReceivedFile(g, received, 18, [&](FieldReader& file) {
+    return PlaysAsWeDo(g, ReadReceivedScores(g, file).score_file);
+  });
+  refused = std::holds_alternative<bool>(read) && !std::get<bool>(read);
+  return SetAsideFailure(read);
+}
 
 void CollectDownlinkScores(Globals& g) {
   g.LocationCode = 16;
@@ -127,9 +149,10 @@ void CollectDownlinkScores(Globals& g) {
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
-    const std::string received = TakeNewestReceived(
-        g, [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); },
-        [&](const std::string& path) { return TakeReceivedFile(g, path, stored_copy); });
+    const auto name_of = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
+    const std::string received = TakeNewestReceived(g, name_of, [&](const std::string& path) {
+      return TakeReceivedFile(g, path, RunOf(name_of, path), stored_copy);
+    });
     // With nothing new that can be read, the players of the last file taken
     // are reported again.
     if (received.empty() && FileExists(g, stored_copy)) ReuseStoredCopy(g, stored_copy);
