@@ -44,13 +44,17 @@ void ReceiveLeagueFile(const bench::Node& leaf) {
   bench::WriteFile(leaf.dir + "/inbound/QQ1011.DAT", league);
 }
 
-// The files each command writes on the leaf (the run record, the score
-// file and the message; the run record and the scores bulletin), with about
-// their sizes, for the baseline to write in a directory of its own.
+// The files each command writes on the leaf, with about their sizes, for
+// the baseline to write in a directory of its own: OUTBOUND the run record,
+// the score file and the message; INBOUND the run record, the scores
+// bulletin, its web page and the record of what was taken. A command that
+// comes to write another file durably must have it added here.
 std::vector<std::string> DurableFiles(const std::string& command, const std::string& dir) {
   std::filesystem::create_directories(dir + "/netmail");
+  std::filesystem::create_directories(dir + "/ibbs");
   if (command == "OUTBOUND") return {dir + "/lstibbs.dat", "4", dir + "/QUOR1.011", "441", dir + "/netmail/1.msg", "225"};
-  return {dir + "/lstibbs.dat", "4", dir + "/quoribbs.ANS", "4383"};
+  return {dir + "/lstibbs.dat", "4", dir + "/quoribbs.ANS", "4383", dir + "/quoribbs.html", "3069",
+          dir + "/ibbs/reports.dat", "28"};
 }
 
 // Runs the command and the baseline by turns, `Iterations` times, and
