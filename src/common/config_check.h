@@ -109,8 +109,7 @@ inline constexpr std::string_view kBinkleyOutboundMark = "BSO:";
 std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir);
 
 /// A value as messages quote it: in double quotes, cut after 40
-/// characters, control characters shown as "?" so that no value can send
-/// escape sequences to the screen.
+/// characters, shown as ShownText shows it.
 std::string QuotedValue(std::string_view value);
 
 }  // namespace quoribbs

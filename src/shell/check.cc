@@ -1,6 +1,7 @@
 #include "shell/check.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,15 +22,9 @@
 #include "shell/check_reports.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
+#include "shell/sender_check.h"
 
 namespace quoribbs {
-
-std::string Printable(std::string text) {
-  for (char& ch : text) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  }
-  return text;
-}
 
 namespace {
 
@@ -39,6 +34,9 @@ constexpr std::size_t kLogLinesShown = 12;
 // wrong, few enough that a list damaged throughout does not fill the screen.
 constexpr std::uint64_t kProblemsShown = 10;
 
+// As many values of a file as it holds.
+constexpr std::size_t kEveryValue = std::numeric_limits<std::size_t>::max();
+
 struct Check {
   explicit Check(Globals& globals) : g(globals) {}
   Globals& g;
@@ -47,18 +45,22 @@ struct Check {
   std::vector<DownlinkEntry> downlinks;
 };
 
+// Every line CHECK shows holds values from files (paths, names, the log's
+// lines) beside its own words, which hold no control character: each line
+// is shown as a value is, so that nothing from a file reaches the terminal
+// raw.
 void Heading(Check& c, std::string_view text) {
   SetColour(c.g, colour::kBrightWhite);
-  PrintLine(c.g, text);
+  PrintLine(c.g, ShownText(text));
   SetColour(c.g, colour::kWhite);
 }
 
-void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + std::string(text)); }
+void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + ShownText(text)); }
 
 void Problem(Check& c, std::string_view text) {
   ++c.problems;
   SetColour(c.g, colour::kYellow);
-  PrintLine(c.g, "  PROBLEM: " + std::string(text));
+  PrintLine(c.g, "  PROBLEM: " + ShownText(text));
   SetColour(c.g, colour::kWhite);
 }
 
@@ -153,13 +155,11 @@ void CheckConfiguration(Check& c) {
   if (!c.has_downlinks) {
     Say(c, Shown(c, g.HubConfigPath) + ": none, no system hubs from this node");
   } else if (CheckDownlinkListFile(c)) {
-    try {
-      c.downlinks = ReadDownlinkList(g);
-    } catch (const TrapError&) {
-      // An entry cut short, which is listed above: the entries before it
-      // are all there is to show.
+    // Whatever is wrong with the list was said above; the whole entries
+    // still name the downlinks whose files the sysop wants to see.
+    if (const std::optional<std::string> text = ReadFile(c, g.HubConfigPath)) {
+      c.downlinks = DownlinkEntries(ConfigValues(*text, kEveryValue));
     }
-    g.CurrentNodeId = "N/A";
   }
 }
 
@@ -178,15 +178,13 @@ void ShowNode(Check& c) {
   std::string role = coordinator ? "League coordinator" : c.has_downlinks ? "Regional hub" : "ordinary node";
   if (c.has_downlinks) role += ", " + IntToText(static_cast<std::int32_t>(c.downlinks.size())) + " downlink(s)";
   Say(c, "Role: " + role);
-  Say(c, "Game ID " + Printable(g.GameId) + " (node code " + Printable(g.NodeCode) + "), address " +
-             Printable(g.NodeAddress));
+  Say(c, "Game ID " + g.GameId + " (node code " + g.NodeCode + "), address " + g.NodeAddress);
   if (!coordinator) {
-    Say(c, "Hub: game ID " + Printable(g.HubGameId) + ", address " + Printable(g.HubAddress) + ", mail to it " +
-               FlavourText(g.HubFlavour));
+    Say(c, "Hub: game ID " + g.HubGameId + ", address " + g.HubAddress + ", mail to it " + FlavourText(g.HubFlavour));
   }
   for (const DownlinkEntry& entry : c.downlinks) {
-    Say(c, "Downlink " + Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName) + ", address " +
-               Printable(entry.Address) + ", mail to it " + FlavourText(entry.Flavour));
+    Say(c, "Downlink " + entry.NodeCode + " " + QuotedValue(entry.BbsName) + ", address " + entry.Address +
+               ", mail to it " + FlavourText(entry.Flavour));
   }
   Say(c, "BBS name " + QuotedValue(g.BbsName) + ", location " + QuotedValue(g.Location) + ", plays per day " +
              QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2));
@@ -290,6 +288,7 @@ void ShowInbound(Check& c, bool& any) {
   if (!(coordinator && c.has_downlinks)) {
     const auto league = [&](int n) { return ReceivedLeagueScorePath(g, n); };
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
+      if (RefusesSender(g, name, g.HubAddress)) return false;
       const Foreseen fate = Foresee(c, name, "INBOUND", [&] { return ForeseeReceivedLeagueFile(g, name); });
       if (fate == Foreseen::kTaken) {
         Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" + forwarded);
@@ -300,7 +299,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowSetAside(c, hof);
     if (ReceivedFileExists(g, hof)) {
       any = true;
-      if (Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
+      if (!RefusesSender(g, hof, g.HubAddress) && Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
         Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" + forwarded);
       }
     }
@@ -309,6 +308,7 @@ void ShowInbound(Check& c, bool& any) {
   for (const DownlinkEntry& entry : c.downlinks) {
     const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
+      if (RefusesSender(g, name, entry.Address)) return false;
       bool refused = false;
       const Foreseen fate = Foresee(c, name, "OUTBOUND", [&] { return ForeseeReceivedScores(g, name, refused); });
       if (fate == Foreseen::kTaken && refused) {
@@ -323,6 +323,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowSetAside(c, winners);
     if (!ReceivedFileExists(g, winners)) continue;
     any = true;
+    if (RefusesSender(g, winners, entry.Address)) continue;
     if (!winners_taken) {
       Say(c, Shown(c, winners) + ": came after day 3; the next OUTBOUND deletes it unread");
     } else if (Foresee(c, winners, "OUTBOUND", [&] { return ForeseeReceivedWinners(g, winners); }) ==
@@ -349,6 +350,11 @@ void CheckMail(Check& c) {
   const MailerWay way = MailerWayOf(g.NetmailDir);
   const bool netmail = CheckMailerDirectory(c, way.Name, way.Directory, "nothing can be handed to the mailer");
   const bool inbound = CheckMailerDirectory(c, "inbound", g.InboundDir, "what was taken in cannot be deleted");
+  if (inbound && !g.NodeCode.empty()) {
+    for (const SenderCheckLine& line : CheckSenders(g, c.downlinks, !(g.NodeCode == "001" && c.has_downlinks))) {
+      line.Problem ? Problem(c, line.Text) : Say(c, line.Text);
+    }
+  }
 
   Heading(c, "Waiting in the inbound directory for this node");
   bool any = false;
@@ -359,9 +365,13 @@ void CheckMail(Check& c) {
   std::vector<WaitingMail> waiting;
   if (netmail) waiting = ListWaitingMail(g, Links(c));
   for (const WaitingMail& mail : waiting) {
+    if (mail.ReadError != 0) {
+      Problem(c, mail.Entry + " cannot be read: " + ErrorMessageText(mail.ReadError));
+      continue;
+    }
     const std::string where =
         mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
-    Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + where +
+    Say(c, mail.Entry + ": " + mail.AttachedPath + where +
                (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
   }
   if (waiting.empty()) Say(c, "nothing");
@@ -412,7 +422,7 @@ void ShowLogEnd(Check& c) {
     start = end + 1;
   }
   const std::size_t first = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0;
-  for (std::size_t i = first; i < lines.size(); ++i) Say(c, Printable(lines[i]));
+  for (std::size_t i = first; i < lines.size(); ++i) Say(c, lines[i]);
 }
 
 }  // namespace
