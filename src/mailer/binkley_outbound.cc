@@ -178,16 +178,6 @@ BinkleyAddress Destination(std::int16_t zone, std::int16_t net, std::int16_t nod
 
 }  // namespace
 
-std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir) {
-  if (netmail_dir.size() < kBinkleyOutboundMark.size() ||
-      UpperCase(netmail_dir.substr(0, kBinkleyOutboundMark.size())) != kBinkleyOutboundMark) {
-    return std::nullopt;
-  }
-  std::string dir(netmail_dir.substr(kBinkleyOutboundMark.size()));
-  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  return dir;
-}
-
 std::string AttachListPath(std::string_view outbound, std::int16_t own_zone, const BinkleyAddress& dest,
                            const std::string& flavour) {
   return ListPath(PlaceOf(outbound, own_zone, dest), FlavourLetter(flavour));

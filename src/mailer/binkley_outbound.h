@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/config_check.h"
 #include "common/globals.h"
 #include "common/network_address.h"
 
@@ -17,14 +18,7 @@ namespace quoribbs {
 /// deletes it. No tosser, no message, no limit on the path.
 ///
 /// A node takes this way when its netmail-directory setting is the outbound
-/// in the marked form "BSO:" + directory, e.g. "BSO:/var/spool/ftn/outbound"
-/// (the mark in any case). The directory is the outbound of the node's own
-/// zone, as the mailer's configuration names it.
-inline constexpr std::string_view kBinkleyOutboundMark = "BSO:";
-
-/// The outbound directory a netmail-directory setting names in the marked
-/// form, without a trailing separator; nothing for a *.msg netmail directory.
-std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir);
+/// in the marked form (see BinkleyOutboundDir).
 
 /// A destination as the outbound spells it; a point is a system of its own.
 struct BinkleyAddress {

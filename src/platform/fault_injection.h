@@ -48,6 +48,7 @@ class FaultInjectingFileSystem : public FileSystem {
 
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
   std::optional<FileIdentity> IdentityOf(std::string_view name) override;

@@ -233,19 +233,39 @@ std::string ReadAll(const FileDescriptor& file, const struct stat& info) {
   return content;
 }
 
-}  // namespace
-
-std::string PosixFileSystem::Read(std::string_view name) try {
-  const std::string host = ResolveForUse(name);
+// Opens a file to be read, which a directory is not.
+FileDescriptor OpenForReading(const std::string& host, struct stat& info) {
   FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
     RaiseHostError(errno);
   }
-  struct stat info {};
   if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
   if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  return file;
+}
+
+}  // namespace
+
+std::string PosixFileSystem::Read(std::string_view name) try {
+  struct stat info {};
+  const FileDescriptor file = OpenForReading(ResolveForUse(name), info);
   return ReadAll(file, info);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void PosixFileSystem::ReadInPieces(std::string_view name, const std::function<bool(std::string_view)>& take) try {
+  struct stat info {};
+  const FileDescriptor file = OpenForReading(ResolveForUse(name), info);
+  std::string piece(kPieceSize, '\0');
+  for (;;) {
+    const ssize_t got = ::read(file.get(), piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseHostError(errno);
+    if (got == 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return;
+  }
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;

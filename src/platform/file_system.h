@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,6 +57,12 @@ class FileSystem {
   /// kLargestFile is refused with 7, out of memory, before any of it is
   /// read.
   virtual std::string Read(std::string_view name) = 0;
+  /// Read, a piece of at most kPieceSize bytes at a time: hands the file's
+  /// bytes to `take` in order, until the end or until `take` returns false,
+  /// so that a file of any size is read in the memory of one piece. Fails
+  /// as Read does, but for the largest file, which does not apply.
+  virtual void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) = 0;
+  static constexpr std::size_t kPieceSize = std::size_t{64} << 10;
   /// For a name where another program delivers files: true when anything
   /// but a directory has it, also a symbolic link (a dangling one too), a
   /// pipe or a device. No wildcards; every failure is false.
@@ -119,6 +126,7 @@ class PosixFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
   std::optional<FileIdentity> IdentityOf(std::string_view name) override;

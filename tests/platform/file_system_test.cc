@@ -112,6 +112,10 @@ TEST_F(FileSystemTest, FailuresRaiseTheDosErrorNumberAndChangeNothing) {
       {"Read in a missing directory", [&](FileSystem& f) { f.Read(DosName("nodir\\data.txt")); }, 76},
       {"Read through a file as if a directory", [&](FileSystem& f) { f.Read(DosName("data.txt\\x")); }, 76},
       {"Read of a directory", [&](FileSystem& f) { f.Read(DosName("SUB")); }, 75},
+      {"ReadInPieces of a missing file",
+       [&](FileSystem& f) { f.ReadInPieces(DosName("missing.txt"), [](std::string_view) { return true; }); }, 53},
+      {"ReadInPieces of a directory",
+       [&](FileSystem& f) { f.ReadInPieces(DosName("SUB"), [](std::string_view) { return true; }); }, 75},
       {"Delete of a missing file", [&](FileSystem& f) { f.Delete(DosName("missing.txt")); }, 53},
       {"Delete in a missing directory", [&](FileSystem& f) { f.Delete(DosName("nodir\\data.txt")); }, 76},
       {"Delete of a directory", [&](FileSystem& f) { f.Delete(DosName("sub")); }, 75},
@@ -193,6 +197,29 @@ TEST_F(FileSystemTest, ReadReturnsEveryByteUnchanged) {
   EXPECT_EQ("", files_.Read(DosName("EMPTY.DAT")));
   EXPECT_EQ(small, files_.Read(DosName("small.dat")));
   EXPECT_EQ(large, files_.Read(DosName("large.dat")));
+}
+
+// In pieces no larger than one, every byte in order, and no more pieces
+// than the reader wants.
+TEST_F(FileSystemTest, ReadInPiecesHandsOverEveryByteAndStopsWhenAsked) {
+  std::string large;
+  while (large.size() < 3 * FileSystem::kPieceSize + 7) large += AllByteValues();
+  WriteHostFile("large.dat", large);
+  std::string read;
+  std::size_t pieces = 0;
+  files_.ReadInPieces(DosName("LARGE.DAT"), [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), FileSystem::kPieceSize);
+    read.append(piece);
+    return ++pieces < 2;
+  });
+  EXPECT_EQ(2u, pieces);
+  EXPECT_EQ(large.substr(0, read.size()), read);
+  read.clear();
+  files_.ReadInPieces(DosName("large.dat"), [&](std::string_view piece) {
+    read.append(piece);
+    return true;
+  });
+  EXPECT_EQ(large, read);
 }
 
 TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {

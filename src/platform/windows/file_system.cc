@@ -180,6 +180,21 @@ std::string WindowsFileSystem::Read(std::string_view name) try {
   throw;
 }
 
+void WindowsFileSystem::ReadInPieces(std::string_view name, const std::function<bool(std::string_view)>& take) try {
+  const FileHandle file = OpenForReading(WideHostPath(ResolveForUse(name)), 0);
+  std::string piece(kPieceSize, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+      RaiseWindowsError(GetLastError());
+    }
+    if (got == 0 || !take(std::string_view(piece.data(), got))) return;
+  }
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
 bool WindowsFileSystem::Occupied(std::string_view name) {
   if (name.empty() || name.size() >= 32768 || name.find('\0') != std::string_view::npos) return false;
   for (const DosNameResolver::Match& match : resolver_.Matches(name)) {

@@ -17,6 +17,7 @@ class WindowsFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   /// Opens the link or junction itself, and refuses it.
   std::string ReadDelivered(std::string_view name) override;
