@@ -430,12 +430,7 @@ TEST_F(BinkleyOutboundTest, SetupTakesTheMarkedOutboundAndOutboundListsThere) {
 // the error entry naming the flag; nothing listed, and the run may be
 // made again.
 TEST_F(BinkleyOutboundTest, ARunThatFindsTheFlagHeldFailsLoudlyAndCanBeRunAgain) {
-  WriteHostFile("ibbs.cfg", testing::CrLfLines({"QUOR020", "1:2000/20", "QUOR002", "1:100/2", "AHOLD",
-                                                "BSO:" + HostPath("outbound"), HostPath("inbound"), "B MD", "Y"}));
-  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
-  WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
-  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
-  MakeHostDirectory("inbound");
+  ConfigureLeaf();
   WriteHostFile("outbound/00640002.bsy", "");
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
   const std::string flag = HostPath("outbound/00640002.bsy");
