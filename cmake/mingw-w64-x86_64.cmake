@@ -19,8 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # ctest runs the Windows test program through Wine. Debian's bookworm keeps
-# the 64-bit loader outside the PATH.
+# the 64-bit loader outside the PATH. setarch starts it without address
+# randomisation, as scripts/windows.sh does.
 find_program(QUORIBBS_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib/wine64)
-if(QUORIBBS_WINE)
+find_program(QUORIBBS_SETARCH NAMES setarch)
+if(QUORIBBS_WINE AND QUORIBBS_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORIBBS_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R ${QUORIBBS_WINE})
+elseif(QUORIBBS_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORIBBS_WINE})
 endif()

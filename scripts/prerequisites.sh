@@ -2,7 +2,8 @@
 # CMake, GoogleTest, Google Benchmark and groff (the install test renders the
 # manual page) are there; EnsureLeagueTools does the same for the tools the
 # league over binkp plays with, EnsureWindowsTools for the Windows build
-# (MinGW-w64, GoogleTest's sources, Wine and faketime). All install what is
+# (MinGW-w64, GoogleTest's sources, Wine and faketime), EnsurePackagingTools
+# for scripts/package.sh and the tests of its packages. All install what is
 # missing with apt-get where they may, and otherwise name the packages and
 # stop.
 
@@ -51,7 +52,8 @@ EnsureLeagueTools() {
 }
 
 # MinGW-w64 builds quoribbs.exe and its tests (GoogleTest from its sources);
-# Wine runs them, faketime gives the league under Wine its dates.
+# Wine runs them (under setarch), faketime gives the league under Wine its
+# dates.
 EnsureWindowsTools() {
   local need=()
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
@@ -59,7 +61,20 @@ EnsureWindowsTools() {
   # Debian's bookworm keeps wine64 in /usr/lib/wine, off the PATH.
   command -v wine64 >/dev/null 2>&1 || [[ -x /usr/lib/wine/wine64 ]] || need+=(wine wine64)
   command -v faketime >/dev/null 2>&1 || need+=(faketime)
+  command -v setarch >/dev/null 2>&1 || need+=(util-linux)
   InstallPackages "the Windows build" "${need[@]}"
+}
+
+# dpkg-shlibdeps finds the Debian package's dependencies, lintian checks
+# it, man-db's man finds its manual page once installed; MinGW-w64 builds
+# the program of the Windows zip.
+EnsurePackagingTools() {
+  local need=()
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
+  command -v lintian >/dev/null 2>&1 || need+=(lintian)
+  command -v man >/dev/null 2>&1 || need+=(man-db)
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
+  InstallPackages "making the packages" "${need[@]}"
 }
 
 # The commands given that are not on the PATH, on one line.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds quoribbs and runs every test, the leagues over the real binkd and
 # crashmail among them, then builds the Windows program and runs its tests
-# and a league under Wine (scripts/windows.sh). With --sanitize, builds and
+# and a league under Wine (scripts/windows.sh), then makes the two packages
+# (scripts/package.sh) and tries each as a sysop would install it (the
+# Debian package only as root: it is installed on this machine and removed
+# again; tests/packaging). With --sanitize, builds and
 # runs the native tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # instead (all but the leagues, and nothing of Windows).
 set -euo pipefail
@@ -23,4 +26,12 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 if [[ "$build" == build ]]; then
   bash scripts/windows.sh
+  bash scripts/package.sh
+  # The Debian package's test waits mostly in the program's pauses.
+  bash tests/packaging/deb_test.sh dist/quoribbs_*_amd64.deb &
+  deb_test=$!
+  zip_status=0
+  bash tests/packaging/zip_test.sh dist/quoribbs-*-windows-x64.zip || zip_status=$?
+  wait "$deb_test"
+  ((zip_status == 0))
 fi

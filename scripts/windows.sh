@@ -24,11 +24,18 @@ cmake --build build --target quoribbs -j "$jobs" >/dev/null
 # one Wine server, which would make them take turns.
 export WINEDEBUG=-all
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# Without address randomisation, as Wine's own preloader would start it:
+# Debian's Wine has none, and now and then a start fails to map the shared
+# user data ("exit 1" with nothing said).
+run_wine=(setarch "$(uname -m)" -R "$wine")
 prefix=$PWD/$build/wine-prefix
-WINEPREFIX=$prefix "$wine" "$build/quoribbs.exe" >/dev/null 2>&1 || true  # makes the prefix
+WINEPREFIX=$prefix "${run_wine[@]}" "$build/quoribbs.exe" >/dev/null 2>&1 || true  # makes the prefix
 WINEPREFIX=$prefix "${wine%64}server" -w
+# The registry files are each copy's own: the Wine server rewrites a file
+# with more than one link in place, and the copies would write each other's.
 Prefix() {
   [[ -d "$prefix-$1" ]] || cp -al "$prefix" "$prefix-$1"
+  cp --remove-destination "$prefix"/*.reg "$prefix-$1/"
   echo "$prefix-$1"
 }
 
@@ -44,7 +51,7 @@ shards=$((jobs < 8 ? jobs : 8))
 pids=()
 for ((shard = 0; shard < shards; shard++)); do
   WINEPREFIX=$(Prefix "$shard") GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
-    "$wine" "$build/quoribbs_tests.exe" >"$build/tests-shard-$shard.txt" 2>&1 &
+    "${run_wine[@]}" "$build/quoribbs_tests.exe" >"$build/tests-shard-$shard.txt" 2>&1 &
   pids+=($!)
 done
 failed=0

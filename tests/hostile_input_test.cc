@@ -201,11 +201,16 @@ class HostileInputTest : public testing::CommandTest {
         EXPECT_NE(ExitStatus::kErrorTrap, expected_status);
         std::map<std::string, std::string> after = Snapshot();
         const std::string kept = reader.file + ".bad";
-        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  Kept as " + HostPath(kept) +
+        // One too large to read is too large to keep: no sender can fill
+        // the disk with what the program never deletes.
+        const bool huge = row.shape == Shape::kHuge;
+        EXPECT_EQ(LogEntry(reader, row) + kDate + " 14:02:33  " +
+                      (huge ? "Deleted unread, being too large to keep" : "Kept as " + HostPath(kept)) +
                       "; the run went on without it.\r\n",
                   after["quoribbs.log"]);
         const auto kept_file = std::filesystem::symlink_status(HostPath(kept));
-        EXPECT_EQ(row.shape == Shape::kLink ? std::filesystem::file_type::symlink
+        EXPECT_EQ(huge                        ? std::filesystem::file_type::not_found
+                  : row.shape == Shape::kLink ? std::filesystem::file_type::symlink
                   : row.shape == Shape::kPipe ? std::filesystem::file_type::fifo
                                               : std::filesystem::file_type::regular,
                   kept_file.type())

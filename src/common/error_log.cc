@@ -115,16 +115,14 @@ std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string&
          (g.ErrorDetail.empty() ? "" : TextLine("          " + g.ErrorDetail));
 }
 
-void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as) {
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& outcome) {
   ShowErrorBanner(g);
   UseHostPathOfFileAccessed(g);
   const std::string date = g.Host.Time.DateText();
   const std::string time = g.Host.Time.TimeText();
   // One append: the entry and where the file is kept stand together.
   g.Host.Files.Append(ErrorLogPath(g), ErrorEntry(g, number, date, time) +
-                                           NoticeLine(date, time,
-                                                      "Kept as " + g.Host.Files.HostPath(kept_as) +
-                                                          "; the run went on without it."));
+                                           NoticeLine(date, time, outcome + "; the run went on without it."));
   ShowLogPath(g, g.Host.Files.HostPath(ErrorLogPath(g)));
 }
 

@@ -35,9 +35,10 @@ void WriteNoticeLine(Globals& g);
 /// Appends a line to quoribbs.log: the date, the time, two blanks and text.
 void WriteLogNotice(Globals& g, std::string_view text);
 
-/// A received file (FileAccessed) could not be read and is kept as kept_as:
+/// A received file (FileAccessed) could not be read and was set aside:
 /// shows the red banner and appends the error entry, followed by a line that
-/// says where the file is kept now. The run goes on.
-void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& kept_as);
+/// says what became of the file (outcome: "Kept as <path>", ...). The run
+/// goes on.
+void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& outcome);
 
 }  // namespace quoribbs

@@ -6,17 +6,35 @@
 namespace quoribbs {
 namespace {
 
-constexpr int kMostSetAside = 9999;
+// True when nothing at all has the name: no file, no link, no directory.
+bool NameIsFree(Globals& g, const std::string& name) {
+  return !g.Host.Files.Occupied(name) && !g.Host.Files.CheckDirectory(name).exists;
+}
 
 // The name a file is kept under: its own with ".bad" after it, or ".bad2"
-// and on when an earlier one of the same name is kept already.
+// and on when an earlier one of the same name is kept already; empty when
+// every one is taken.
 std::string SetAsidePath(Globals& g, const std::string& path) {
-  for (int n = 1; n <= kMostSetAside; ++n) {
+  for (int n = 1; n <= kMostKeptPerName; ++n) {
     std::string aside = path + ".bad" + (n == 1 ? "" : IntToText(n));
-    if (!ReceivedFileExists(g, aside)) return aside;
+    if (NameIsFree(g, aside)) return aside;
   }
-  g.FileAccessed = path;
-  RaiseError(error::kTooManyFiles);
+  return "";
+}
+
+// Keeps the file or deletes it, and says which for the log.
+std::string SetAside(Globals& g, const std::string& path, const TrapError& failure) {
+  if (failure.number() == error::kOutOfMemory) {
+    g.Host.Files.Delete(path);
+    return "Deleted unread, being too large to keep";
+  }
+  const std::string aside = SetAsidePath(g, path);
+  if (aside.empty()) {
+    g.Host.Files.Delete(path);
+    return "Deleted, as the names .bad to .bad" + IntToText(kMostKeptPerName) + " after its own are taken";
+  }
+  g.Host.Files.Rename(path, aside);
+  return "Kept as " + g.Host.Files.HostPath(aside);
 }
 
 std::string InInbound(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
@@ -40,24 +58,20 @@ std::string ReceivedDownlinkWinnersPath(const Globals& g, const std::string& nod
 bool ReceivedFileExists(Globals& g, const std::string& path) { return g.Host.Files.Occupied(path); }
 
 void SetAsideReceivedFile(Globals& g, const std::string& path, const TrapError& failure) {
-  const std::string aside = SetAsidePath(g, path);
-  g.Host.Files.Rename(path, aside);
-  ReportSetAsideFile(g, failure.number(), aside);
+  std::string outcome;
+  try {
+    outcome = SetAside(g, path, failure);
+  } catch (const TrapError& not_moved) {
+    // Read again by the next run, and set aside then if it can be.
+    outcome = "Left where it is, as it could not be moved (" + ErrorMessageText(not_moved.number()) + ")";
+  }
+  g.FileAccessed = path;
+  ReportSetAsideFile(g, failure.number(), outcome);
   g.ReceivedFileSetAside = true;
 }
 
-std::optional<std::string> ReadReceivedBytes(Globals& g, const std::string& path) {
-  g.FileAccessed = path;
-  try {
-    return g.Host.Files.ReadDelivered(path);
-  } catch (const TrapError& failure) {
-    // Only what is no regular file, or one beyond the largest the program
-    // reads, is set aside; any other failure to read is the disk's or the
-    // system's, and a run again mends it.
-    if (failure.number() != error::kPathFileAccessError && failure.number() != error::kOutOfMemory) throw;
-    SetAsideReceivedFile(g, path, failure);
-    return std::nullopt;
-  }
+bool SetAsideWhenReadFails(const TrapError& failure) {
+  return failure.number() == error::kPathFileAccessError || failure.number() == error::kOutOfMemory;
 }
 
 std::string TakeNewestReceived(Globals& g, const std::function<std::string(int)>& name_of,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include "common/field_reader.h"
 #include "common/globals.h"
@@ -20,6 +21,15 @@ namespace quoribbs {
 /// own with ".bad" after it), kept for the sysop, logged with both names,
 /// and the run goes on without it. The run's exit status still says that
 /// something failed.
+///
+/// What is kept is bounded, so that no sender can fill the disk with files
+/// the program never deletes: at most kMostKeptPerName of one name (".bad",
+/// ".bad2", ".bad3"), each one no larger than the largest file the program
+/// reads. A further damaged file of a name whose places are all taken, and a
+/// file too large to read, is deleted instead, and the log says so. Setting
+/// a file aside never stops the run: when even that fails, the file is left
+/// where it is, and the log says why.
+inline constexpr int kMostKeptPerName = 3;
 
 /// The names under which the mailer delivers, in the inbound directory: the
 /// league score file of the sender's run n for this node, its Hall of Fame
@@ -35,31 +45,61 @@ std::string ReceivedDownlinkWinnersPath(const Globals& g, const std::string& nod
 bool ReceivedFileExists(Globals& g, const std::string& path);
 
 /// Sets a received file aside after the failure that reading it raised,
-/// logs it and marks the run as failed.
+/// logs it and marks the run as failed. Raises nothing but a failure to
+/// write the log.
 void SetAsideReceivedFile(Globals& g, const std::string& path, const TrapError& failure);
 
-/// The bytes of a received file, or nothing when it is no regular file and
-/// has been set aside. LocationCode is the caller's; FileAccessed is set to
-/// the path.
-std::optional<std::string> ReadReceivedBytes(Globals& g, const std::string& path);
+/// True for a failure of reading a received file that is the sender's, for
+/// which the file is set aside: it is no regular file, or beyond the largest
+/// the program reads. Any other failure to read is the disk's or the
+/// system's, and a run again mends it.
+bool SetAsideWhenReadFails(const TrapError& failure);
 
 /// A received file read through `parse`, which takes its records and does
-/// nothing else (no file operation: every failure in it is the content's);
-/// nothing when the file has been set aside. LocationCode is set to
-/// parse_location once the bytes are read.
+/// nothing else (no file operation: every failure in it is the content's),
+/// or the failure for which a run sets it aside. Nothing is changed, so that
+/// CHECK can tell what a run will do; a failure of the disk is raised.
+/// LocationCode is the caller's until the bytes are read, then
+/// parse_location; FileAccessed is set to the path.
+template <typename Parse>
+auto ParseReceivedFile(Globals& g, const std::string& path, std::int16_t parse_location, Parse parse)
+    -> std::variant<std::invoke_result_t<Parse, FieldReader&>, TrapError> {
+  g.FileAccessed = path;
+  std::string bytes;
+  try {
+    bytes = g.Host.Files.ReadDelivered(path);
+  } catch (const TrapError& failure) {
+    if (!SetAsideWhenReadFails(failure)) throw;
+    return failure;
+  }
+  g.LocationCode = parse_location;
+  try {
+    FieldReader records(std::move(bytes));
+    return parse(records);
+  } catch (const TrapError& failure) {
+    return failure;
+  }
+}
+
+/// The error for which a run sets aside the file that ParseReceivedFile
+/// read, or 0 when the run takes it.
+template <typename Result>
+std::int16_t SetAsideFailure(const std::variant<Result, TrapError>& read) {
+  const TrapError* failure = std::get_if<TrapError>(&read);
+  return failure == nullptr ? 0 : failure->number();
+}
+
+/// ParseReceivedFile, with the file set aside when it cannot be read:
+/// nothing then.
 template <typename Parse>
 auto ReadReceivedFile(Globals& g, const std::string& path, std::int16_t parse_location, Parse parse)
     -> std::optional<std::invoke_result_t<Parse, FieldReader&>> {
-  std::optional<std::string> bytes = ReadReceivedBytes(g, path);
-  if (!bytes) return std::nullopt;
-  g.LocationCode = parse_location;
-  try {
-    FieldReader records(std::move(*bytes));
-    return parse(records);
-  } catch (const TrapError& failure) {
-    SetAsideReceivedFile(g, path, failure);
+  auto read = ParseReceivedFile(g, path, parse_location, parse);
+  if (const TrapError* failure = std::get_if<TrapError>(&read)) {
+    SetAsideReceivedFile(g, path, *failure);
     return std::nullopt;
   }
+  return std::move(std::get<0>(read));
 }
 
 /// Of the received files name_of(99) down to name_of(1), the newest that

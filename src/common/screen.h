@@ -7,9 +7,10 @@
 
 namespace quoribbs {
 
-/// The second line of every banner.
+/// The second line of every banner and of the usage screen: the version a
+/// sysop quotes when asking for help.
 inline constexpr std::string_view kMakerNotice =
-    "               Copyright (c) the quoribbs developers. Free for league play.";
+    "       quoribbs " QUORIBBS_VERSION " (c) the quoribbs developers. Free for league play.";
 
 /// The DOS text colours the program uses.
 namespace colour {

@@ -134,6 +134,16 @@ std::string ScoreRecordsText(Globals& g, const std::string& path, bool* same_as_
   return OwnRecordsText(g, path, ScoreRecordsOf, same_as_file);
 }
 
+// A hub reads a received file through the same record reader as a leaf's
+// bulletin does, so either fails on the same files.
+std::int16_t ForeseeReceivedLeagueFile(Globals& g, const std::string& path) {
+  return SetAsideFailure(ParseReceivedFile(g, path, 50, ScoreRecordsOf));
+}
+
+std::int16_t ForeseeReceivedHofFile(Globals& g, const std::string& path) {
+  return SetAsideFailure(ParseReceivedFile(g, path, 44, HofRecordsOf));
+}
+
 void ShowInboundComplete(Globals& g) {
   ShowProgressLine(g, "Quorquest Inbound Processing Complete...........");
 }

@@ -75,17 +75,20 @@ struct ReceivedScores {
   std::optional<FieldReader> players;
 };
 
+// Every record is read here, so that a damaged one sets the file aside.
+ReceivedScores ReadReceivedScores(const Globals& g, FieldReader& file) {
+  ReceivedScores scores{ReadHeaderLines(file), {}, {}};
+  if (!PlaysAsWeDo(g, scores.score_file)) return scores;
+  AppendPlayerLines(scores.scored, file, true);
+  scores.players.emplace(std::move(file));
+  return scores;
+}
+
 // False when the file could not be read and was set aside.
 bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
   g.LocationCode = 17;
-  std::optional<ReceivedScores> read = ReadReceivedFile(g, received, 18, [&](FieldReader& file) {
-    ReceivedScores scores{ReadHeaderLines(file), {}, {}};
-    if (!PlaysAsWeDo(g, scores.score_file)) return scores;
-    // Every record is read here, so that a damaged one sets the file aside.
-    AppendPlayerLines(scores.scored, file, true);
-    scores.players.emplace(std::move(file));
-    return scores;
-  });
+  std::optional<ReceivedScores> read =
+      ReadReceivedFile(g, received, 18, [&](FieldReader& file) { return ReadReceivedScores(g, file); });
   if (!read) return false;
   const ScoreFile& score_file = read->score_file;
   if (!PlaysAsWeDo(g, score_file)) {
@@ -120,6 +123,14 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
 }
 
 }  // namespace
+
+std::int16_t ForeseeReceivedScores(Globals& g, const std::string& received, bool& refused) {
+  const auto read = ParseReceivedFile(g, received, 18, [&](FieldReader& file) {
+    return PlaysAsWeDo(g, ReadReceivedScores(g, file).score_file);
+  });
+  refused = std::holds_alternative<bool>(read) && !std::get<bool>(read);
+  return SetAsideFailure(read);
+}
 
 void CollectDownlinkScores(Globals& g) {
   g.LocationCode = 16;

@@ -42,6 +42,13 @@ void StartTheMonth(Globals& g, int day) {
   DeleteIfExists(g, g.LastHighPath);
 }
 
+// The quoted record lines of a downlink's winners file.
+std::string WinnerLines(FieldReader& file) {
+  std::string lines;
+  while (!file.AtEnd()) lines += LeagueScoreLine(ReadLeagueScoreRecord(file));
+  return lines;
+}
+
 // Adds the winners that each downlink sent, in list order; a file that
 // arrives from day 4 on is too late and discarded unread.
 void GatherDownlinkWinners(Globals& g, int day) {
@@ -53,11 +60,7 @@ void GatherDownlinkWinners(Globals& g, int day) {
     if (!ReceivedFileExists(g, received)) continue;
     if (day < 4) {
       g.LocationCode = 14;
-      const std::optional<std::string> records = ReadReceivedFile(g, received, 14, [](FieldReader& file) {
-        std::string lines;
-        while (!file.AtEnd()) lines += LeagueScoreLine(ReadLeagueScoreRecord(file));
-        return lines;
-      });
+      const std::optional<std::string> records = ReadReceivedFile(g, received, 14, WinnerLines);
       if (!records) continue;  // set aside
       g.LocationCode = 15;
       if (!records->empty()) g.Host.Files.Append(g.HofDataPath, *records);
@@ -67,6 +70,10 @@ void GatherDownlinkWinners(Globals& g, int day) {
 }
 
 }  // namespace
+
+std::int16_t ForeseeReceivedWinners(Globals& g, const std::string& path) {
+  return SetAsideFailure(ParseReceivedFile(g, path, 14, WinnerLines));
+}
 
 void CheckHallOfFame(Globals& g) {
   ShowProgressLine(g, "Checking for Hall of Fame Updates.............");

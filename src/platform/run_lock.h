@@ -11,8 +11,9 @@ namespace quoribbs {
 /// when it dies.
 class RunLock {
  public:
-  /// The lock, or nothing when another process holds it (or the directory
-  /// cannot be opened: then the run's own file operations report why).
+  /// The lock, or nothing when another process holds it. A directory that
+  /// cannot be locked at all (one that cannot be opened, say) raises the
+  /// error trap, naming host_dir: no run may work without its lock.
   static std::optional<RunLock> TryAcquire(const std::string& host_dir);
 
   RunLock(RunLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

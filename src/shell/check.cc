@@ -12,8 +12,11 @@
 #include "common/network_address.h"
 #include "common/received_files.h"
 #include "common/screen.h"
+#include "inbound/inbound.h"
 #include "mailer/file_attach.h"
 #include "mailer/stored_message.h"
+#include "outbound/downlink_collection.h"
+#include "outbound/hall_of_fame.h"
 #include "platform/trap_error.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
@@ -200,8 +203,6 @@ bool CheckMailerDirectory(Check& c, std::string_view what, const std::string& di
   return access.readable;
 }
 
-// The numbered files of one sender: the newest is taken, the others are
-// deleted unread. The newest is told by `newest`; false when there is none.
 // A received file that could not be read was kept beside itself as
 // name.bad (name.bad2, ...), which no run takes: the sysop is to look at it.
 bool ShowSetAside(Check& c, const std::string& name) {
@@ -210,16 +211,19 @@ bool ShowSetAside(Check& c, const std::string& name) {
   return true;
 }
 
+// The numbered files of one sender: the newest is taken, the others are
+// deleted unread. The newest is told by `newest`, which returns false for
+// one the run sets aside, and the next newest is told the same way; false
+// when there is none.
 bool ShowNumbered(Check& c, const std::function<std::string(int)>& name_of, std::string_view run,
-                  const std::function<void(const std::string&)>& newest) {
-  bool found = false, newest_shown = false;
+                  const std::function<bool(const std::string&)>& newest) {
+  bool found = false, taken = false;
   for (int n = 99; n >= 1; --n) {
     const std::string name = name_of(n);
     found |= ShowSetAside(c, name);
-    if (!FileExists(c.g, name)) continue;
-    if (!newest_shown) {
-      newest(name);
-      newest_shown = true;
+    if (!ReceivedFileExists(c.g, name)) continue;
+    if (!taken) {
+      taken = newest(name);
     } else {
       Say(c, Shown(c, name) + ": older; the next " + std::string(run) + " deletes it unread");
     }
@@ -228,44 +232,72 @@ bool ShowNumbered(Check& c, const std::function<std::string(int)>& name_of, std:
   return found;
 }
 
+enum class Foreseen { kTaken, kSetAside, kStopsTheRun };
+
+// What the next `run` does with a received file, as the run's own reader
+// finds it: `foresee` returns the error for which the run sets the file
+// aside, or 0. A file set aside, and one that cannot be read at all (which
+// stops the run), are problems.
+Foreseen Foresee(Check& c, const std::string& name, std::string_view run,
+                 const std::function<std::int16_t()>& foresee) {
+  std::int16_t failure = 0;
+  try {
+    failure = foresee();
+  } catch (const TrapError& unreadable) {
+    Problem(c, Shown(c, name) + " cannot be read: " + ErrorMessageText(unreadable.number()));
+    return Foreseen::kStopsTheRun;
+  }
+  if (failure == 0) return Foreseen::kTaken;
+  Problem(c, Shown(c, name) + " cannot be read (" + ErrorMessageText(failure) + "): the next " + std::string(run) +
+                 " sets it aside and goes on without it");
+  return Foreseen::kSetAside;
+}
+
 void ShowInbound(Check& c, bool& any) {
   Globals& g = c.g;
   const bool coordinator = g.NodeCode == "001";
+  const std::string forwarded = c.has_downlinks ? " and forwards it" : "";
   if (!(coordinator && c.has_downlinks)) {
     const auto league = [&](int n) { return ReceivedLeagueScorePath(g, n); };
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
-      Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" +
-                 (c.has_downlinks ? " and forwards it" : ""));
+      const Foreseen fate = Foresee(c, name, "INBOUND", [&] { return ForeseeReceivedLeagueFile(g, name); });
+      if (fate == Foreseen::kTaken) {
+        Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" + forwarded);
+      }
+      return fate != Foreseen::kSetAside;
     });
     const std::string hof = ReceivedHofPath(g);
     any |= ShowSetAside(c, hof);
-    if (FileExists(g, hof)) {
+    if (ReceivedFileExists(g, hof)) {
       any = true;
-      Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" +
-                 (c.has_downlinks ? " and forwards it" : ""));
+      if (Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
+        Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" + forwarded);
+      }
     }
   }
   const bool winners_taken = TextToInt16(g.CurrentDay) < 4;
   for (const DownlinkEntry& entry : c.downlinks) {
     const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
-      const std::optional<std::string> text = ReadFile(c, name);
-      if (!text) return;
-      const std::vector<std::string> headers = ConfigValues(*text, 2);
-      if (headers.size() == 2 && headers[0] == g.ScoreHeader1 && headers[1] == g.ScoreHeader2) {
+      bool refused = false;
+      const Foreseen fate = Foresee(c, name, "OUTBOUND", [&] { return ForeseeReceivedScores(g, name, refused); });
+      if (fate == Foreseen::kTaken && refused) {
+        Problem(c, Shown(c, name) + " was written with other plays-per-day values than " + QuotedValue(g.ScoreHeader1) +
+                       " and " + QuotedValue(g.ScoreHeader2) + ": OUTBOUND refuses it");
+      } else if (fate == Foreseen::kTaken) {
         Say(c, Shown(c, name) + ": the next OUTBOUND takes its players");
-      } else {
-        Problem(c, Shown(c, name) + " was written with other plays-per-day values than " +
-                       QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2) +
-                       ": OUTBOUND refuses it");
       }
+      return fate != Foreseen::kSetAside;
     });
     const std::string winners = ReceivedDownlinkWinnersPath(g, entry.NodeCode);
     any |= ShowSetAside(c, winners);
-    if (FileExists(g, winners)) {
-      any = true;
-      Say(c, Shown(c, winners) + (winners_taken ? ": the next OUTBOUND takes its Hall of Fame entries"
-                                                : ": came after day 3; the next OUTBOUND deletes it unread"));
+    if (!ReceivedFileExists(g, winners)) continue;
+    any = true;
+    if (!winners_taken) {
+      Say(c, Shown(c, winners) + ": came after day 3; the next OUTBOUND deletes it unread");
+    } else if (Foresee(c, winners, "OUTBOUND", [&] { return ForeseeReceivedWinners(g, winners); }) ==
+               Foreseen::kTaken) {
+      Say(c, Shown(c, winners) + ": the next OUTBOUND takes its Hall of Fame entries");
     }
   }
 }

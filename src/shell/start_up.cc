@@ -81,11 +81,27 @@ constexpr UsageLine kUsageScreen[] = {
 // pauses of about a second.
 constexpr int kLockAttempts = 120;
 
+// The file whose operation failed is the one the sysop must look at, even
+// where the step had noted another one (the file it was reading, while it
+// wrote this one).
+void ReportTrapError(Globals& g, const TrapError& failure) {
+  if (!failure.file().empty()) g.FileAccessed = failure.file();
+  g.ErrorDetail = failure.detail();
+  ErrorTrap(g, failure.number());
+}
+
 // One run at a time in a program directory. A run that cannot have the lock
-// in time changes nothing and says why.
+// in time changes nothing and says why; one that cannot lock the directory
+// at all stops with the error trap.
 std::optional<RunLock> LockProgramDirectory(Globals& g) {
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<RunLock> lock = RunLock::TryAcquire(g.Host.Files.HostPath(g.ProgramDir))) return lock;
+    try {
+      if (std::optional<RunLock> lock = RunLock::TryAcquire(g.Host.Files.HostPath(g.ProgramDir))) return lock;
+    } catch (TrapError& failure) {
+      failure.Explain("The run lock cannot be taken on this directory, and no run works without it: nothing was done.");
+      ReportTrapError(g, failure);
+      return std::nullopt;
+    }
     if (attempt == kLockAttempts) break;
     DelayTicks(g, 18);
   }
@@ -189,12 +205,7 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
     g.CommandWord = ReadCommandWord(arguments);
     return DispatchCommand(g, g.CommandWord);
   } catch (const TrapError& failure) {
-    // The file whose operation failed is the one the sysop must look at,
-    // even where the step had noted another one (the file it was reading,
-    // while it wrote this one).
-    if (!failure.file().empty()) g.FileAccessed = failure.file();
-    g.ErrorDetail = failure.detail();
-    ErrorTrap(g, failure.number());
+    ReportTrapError(g, failure);
   } catch (const std::bad_alloc&) {
     ErrorTrap(g, error::kOutOfMemory);
   } catch (const std::exception&) {

@@ -93,6 +93,20 @@ TEST_F(RunInboundTest, SetsADamagedLeagueFileAsideAndTakesTheNextNewest) {
        ExitStatus::kDone, "Five", {"QQ99002.DAT.bad"}},
       {"a link, whatever it reaches", {{"QQ12002.DAT", "link"}, {"QQ3002.DAT", league("Three")}},
        ExitStatus::kErrorTrap, "Three", {"QQ12002.DAT.bad"}},
+      {"a directory of the kept name is passed over",
+       {{"QQ99002.DAT.bad", "directory"}, {"QQ99002.DAT", cut}, {"QQ4002.DAT", league("Four")}},
+       ExitStatus::kErrorTrap,
+       "Four",
+       {"QQ99002.DAT.bad/", "QQ99002.DAT.bad2"}},
+      {"with every kept name taken it is deleted, and the older file is still taken",
+       {{"QQ99002.DAT.bad", cut},
+        {"QQ99002.DAT.bad2", cut},
+        {"QQ99002.DAT.bad3", cut},
+        {"QQ99002.DAT", cut},
+        {"QQ4002.DAT", league("Four")}},
+       ExitStatus::kErrorTrap,
+       "Four",
+       {"QQ99002.DAT.bad", "QQ99002.DAT.bad2", "QQ99002.DAT.bad3"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -104,6 +118,8 @@ TEST_F(RunInboundTest, SetsADamagedLeagueFileAsideAndTakesTheNextNewest) {
     for (const auto& [name, content] : c.received) {
       if (content == "link") {
         planted = MakeLink(HostPath("secret"), HostPath("inbound/" + name));
+      } else if (content == "directory") {
+        MakeHostDirectory("inbound/" + name);
       } else {
         WriteHostFile("inbound/" + name, content);
       }

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "outbound/outbound_test.h"
+#include "platform/fault_injection.h"
+#include "shell/start_up.h"
 
 namespace quoribbs {
 namespace {
@@ -52,35 +54,64 @@ TEST_F(DownlinkCollectionTest, TakesEachDownlinksNewestFileInListOrder) {
 
 // A damaged file of one downlink stops neither the others nor the older
 // file of its own sender, which is deleted only once a newer one was read.
+// Whatever lies in the inbound already, what is kept of one name stays
+// bounded and the run goes on.
 TEST_F(DownlinkCollectionTest, SetsADamagedFileAsideAndGoesOnWithWhatCanBeRead) {
   const std::string cut = kHeaders + "\"Tom\",40\r\n";
   struct Case {
     const char* why;
-    std::vector<std::pair<std::string, std::string>> received;  // in inbound/
+    std::vector<std::pair<std::string, std::string>> received;  // in inbound/; "directory" makes one
     std::string sent;                                           // this run's score file
     std::vector<std::string> inbound;                           // afterwards
+    std::string kept;                                           // where the damaged file is; "" deleted
   };
   const Case kCases[] = {
       {"the next newest file of the same sender is taken",
-       {{"QUOR99.011", cut}, {"QUOR98.011", kHeaders + Player("Dee", 9, "Eleven")},
+       {{"QUOR99.011", cut},
+        {"QUOR98.011", kHeaders + Player("Dee", 9, "Eleven")},
         {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
        kHeaders + Player("Dee", 9, "Eleven") + Player("Gus", 8, "Twelve"),
-       {"QUOR99.011.bad"}},
+       {"QUOR99.011.bad"},
+       "QUOR99.011.bad"},
       {"without one, the last copy taken is reported again",
        {{"QUOR99.011", cut}, {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
        kHeaders + Player("Kept", 5, "Eleven") + Player("Gus", 8, "Twelve"),
-       {"QUOR99.011.bad"}},
+       {"QUOR99.011.bad"},
+       "QUOR99.011.bad"},
       {"a file kept from before is never taken again, and keeps its name",
        {{"QUOR99.011", cut}, {"QUOR99.011.bad", "kept"}, {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
        kHeaders + Player("Kept", 5, "Eleven") + Player("Gus", 8, "Twelve"),
-       {"QUOR99.011.bad", "QUOR99.011.bad2"}},
+       {"QUOR99.011.bad", "QUOR99.011.bad2"},
+       "QUOR99.011.bad2"},
+      {"a directory of the kept name is passed over",
+       {{"QUOR99.011", cut}, {"qUOR99.011.BAD", "directory"}, {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
+       kHeaders + Player("Kept", 5, "Eleven") + Player("Gus", 8, "Twelve"),
+       {"QUOR99.011.bad2", "qUOR99.011.BAD"},
+       "QUOR99.011.bad2"},
+      {"with every kept name taken, the file is deleted and the next newest taken",
+       {{"QUOR99.011", cut},
+        {"QUOR99.011.bad", "kept"},
+        {"QUOR99.011.bad2", "directory"},
+        {"QUOR99.011.bad3", "kept"},
+        {"QUOR99.011.bad4", "kept"},
+        {"QUOR98.011", kHeaders + Player("Dee", 9, "Eleven")},
+        {"QUOR7.012", kHeaders + Player("Gus", 8, "Twelve")}},
+       kHeaders + Player("Dee", 9, "Eleven") + Player("Gus", 8, "Twelve"),
+       {"QUOR99.011.bad", "QUOR99.011.bad2", "QUOR99.011.bad3", "QUOR99.011.bad4"},
+       ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
     ClearHostDirectory();
     ConfigureHub({});
     WriteHostFile("ibbs/quor.011", kHeaders + Player("Kept", 5, "Eleven"));
-    for (const auto& [name, content] : c.received) WriteHostFile("inbound/" + name, content);
+    for (const auto& [name, content] : c.received) {
+      if (content == "directory") {
+        MakeHostDirectory("inbound/" + name);
+      } else {
+        WriteHostFile("inbound/" + name, content);
+      }
+    }
     EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"})) << "the run says that something failed";
     EXPECT_EQ(c.sent, ReadHostFile("QUOR1.005"));
     EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "and the rest went to the hub";
@@ -90,13 +121,58 @@ TEST_F(DownlinkCollectionTest, SetsADamagedFileAsideAndGoesOnWithWhatCanBeRead) 
     }
     std::sort(inbound.begin(), inbound.end());
     EXPECT_EQ(c.inbound, inbound);
-    EXPECT_EQ(cut, ReadHostFile("inbound/" + c.inbound.back())) << "kept for the sysop";
+    if (!c.kept.empty()) {
+      EXPECT_EQ(cut, ReadHostFile("inbound/" + c.kept)) << "kept for the sysop";
+    }
     EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  18\r\n"
                   "          Node ID: 011 File Accessed: " + HostPath("inbound/QUOR99.011") + "\r\n"
-                  "03-15-1997 14:02:33  Kept as " + HostPath("inbound/" + c.inbound.back()) +
+                  "03-15-1997 14:02:33  " +
+                  (c.kept.empty() ? "Deleted, as the names .bad to .bad3 after its own are taken"
+                                  : "Kept as " + HostPath("inbound/" + c.kept)) +
                   "; the run went on without it.\r\n",
               ReadHostFile("quoribbs.log"));
   }
+}
+
+// Setting a file aside must not stop a hub either when the inbound refuses
+// the rename: the file stays for the next run to try, and the log says why.
+TEST_F(DownlinkCollectionTest, LeavesADamagedFileThatCannotBeMovedAndGoesOn) {
+  const std::string cut = kHeaders + "\"Tom\",40\r\n";
+  const auto prepare = [&] {
+    ClearHostDirectory();
+    ConfigureHub({});
+    WriteHostFile("inbound/QUOR99.011", cut);
+    WriteHostFile("inbound/QUOR7.012", kHeaders + Player("Gus", 8, "Twelve"));
+  };
+  HostFileSystem real;
+  FaultInjectingFileSystem faults;
+  faults.Attach(real);
+  std::int64_t rename_ordinal = 0;
+  faults.after_operation = [&](FaultInjectingFileSystem::Operation operation, std::string_view, std::string_view to) {
+    if (operation == FaultInjectingFileSystem::Operation::kRename && to.ends_with(".bad")) {
+      rename_ordinal = faults.operations();
+    }
+  };
+  prepare();
+  faults.FailOperation(0, FaultInjectingFileSystem::Fault::kHostError);
+  StartUp(Platform{faults, console_, clock_, delay_, program_path_}, {"OUTBOUND"});
+  ASSERT_NE(0, rename_ordinal);
+
+  prepare();
+  faults.after_operation = nullptr;
+  real = HostFileSystem();
+  faults.FailOperation(rename_ordinal, FaultInjectingFileSystem::Fault::kHostError, EACCES);
+  EXPECT_EQ(ExitStatus::kErrorTrap, StartUp(Platform{faults, console_, clock_, delay_, program_path_}, {"OUTBOUND"}));
+  EXPECT_TRUE(faults.fired());
+  EXPECT_EQ(kHeaders + Player("Gus", 8, "Twelve"), ReadHostFile("QUOR1.005"));
+  EXPECT_TRUE(HostFileExists("netmail/2.msg")) << "the honest downlink's players went to the hub";
+  EXPECT_EQ(cut, ReadHostFile("inbound/QUOR99.011"));
+  EXPECT_FALSE(HostFileExists("inbound/QUOR99.011.bad"));
+  EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Input past end of file LOC:  18\r\n"
+                "          Node ID: 011 File Accessed: " + HostPath("inbound/QUOR99.011") + "\r\n"
+                "03-15-1997 14:02:33  Left where it is, as it could not be moved (Permission denied);"
+                " the run went on without it.\r\n",
+            ReadHostFile("quoribbs.log"));
 }
 
 TEST_F(DownlinkCollectionTest, RefusesAndLogsAFileWithOtherPlaySettings) {

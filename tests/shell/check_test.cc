@@ -258,6 +258,119 @@ TEST_F(CheckTest, SaysTheRoleAndWhatTheNextRunTakesOnEveryKindOfNode) {
   }
 }
 
+// What CHECK says of a downlink's score files is what the next OUTBOUND
+// then does: it reads them as the run reads them, so a damaged or planted
+// file is foretold as set aside, and the next newest as taken.
+TEST_F(CheckTest, ForetellsWhatOutboundDoesWithADownlinksScoreFiles) {
+  const std::string in = HostPath("inbound/");
+  const std::string good = "\"10\"\r\n\"5\"\r\n\"Eve\",3,\"Five\",\"Far\"\r\n";
+  const std::string older = "\"10\"\r\n\"5\"\r\n\"Dee\",2,\"Five\",\"Far\"\r\n";
+  const std::string damaged = "\"10\"\r\n\"5\"\r\n\"Eve\",3\r\n";
+  const std::string taken = ": the next OUTBOUND takes its players";
+  const std::string set_aside = "): the next OUTBOUND sets it aside and goes on without it";
+  struct Case {
+    const char* why;
+    std::string newest;  // QUOR3.005: its bytes, "link" or "dangling"
+    std::vector<std::string> shown;
+    bool set_aside;    // what OUTBOUND then does with it
+    std::string copy;  // and the players it then takes; "" none
+  };
+  const Case kCases[] = {
+      {"a damaged record",
+       damaged,
+       {"  PROBLEM: " + in + "QUOR3.005 cannot be read (Input past end of file" + set_aside,
+        "  " + in + "QUOR2.005" + taken},
+       true,
+       older},
+      {"a link to a sound file",
+       "link",
+       {"  PROBLEM: " + in + "QUOR3.005 cannot be read (Path/File access error" + set_aside,
+        "  " + in + "QUOR2.005" + taken},
+       true,
+       older},
+      {"a link to nothing",
+       "dangling",
+       {"  PROBLEM: " + in + "QUOR3.005 cannot be read (Path/File access error" + set_aside,
+        "  " + in + "QUOR2.005" + taken},
+       true,
+       older},
+      {"other play settings are refused before the records are read",
+       "\"10\"\r\n\"6\"\r\n\"Eve\",3\r\n",
+       {"  PROBLEM: " + in +
+            "QUOR3.005 was written with other plays-per-day values than \"10\" and \"5\": OUTBOUND refuses it",
+        "  " + in + "QUOR2.005: older; the next OUTBOUND deletes it unread"},
+       false,
+       ""},
+      {"a sound file",
+       good,
+       {"  " + in + "QUOR3.005" + taken, "  " + in + "QUOR2.005: older; the next OUTBOUND deletes it unread"},
+       false,
+       good},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    Configure("QUOR004");
+    WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
+    WriteHostFile("qqibbs.lst", "\"03-14-1997\"\r\n");
+    WriteHostFile("qqibbs.sco", kGameScores);
+    WriteHostFile("inbound/QUOR2.005", older);
+    WriteHostFile("elsewhere", good);
+    if (c.newest == "link" || c.newest == "dangling") {
+      if (!MakeLink(HostPath(c.newest == "link" ? "elsewhere" : "gone"), in + "QUOR3.005")) continue;
+    } else {
+      WriteHostFile("inbound/QUOR3.005", c.newest);
+    }
+    RunCheck();
+    for (const std::string& line : c.shown) EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    EXPECT_EQ(c.set_aside ? ExitStatus::kErrorTrap : ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+    EXPECT_EQ(c.set_aside,
+              std::filesystem::is_symlink(in + "QUOR3.005.bad") || HostFileExists("inbound/QUOR3.005.bad"));
+    EXPECT_EQ(c.copy, HostFileExists("ibbs/quor.005") ? ReadHostFile("ibbs/quor.005") : "");
+  }
+}
+
+// The league's files and a downlink's winners are foretold the same way.
+TEST_F(CheckTest, ForetellsWhichReceivedFilesTheRunsSetAside) {
+  const std::string in = HostPath("inbound/");
+  const std::string set_aside = " cannot be read (Input past end of file): the next ";
+  {
+    SCOPED_TRACE("the league's files on an ordinary node");
+    Configure();
+    WriteHostFile("inbound/QQ9002.DAT", "\"Ann\",50\r\n");
+    WriteHostFile("inbound/QQ4002.DAT", "\"Four\",5,\"X\",\"Y\"\r\n");
+    WriteHostFile("inbound/QHOF002.DAT", "\"2/1997\",\"Ann\"\r\n");
+    RunCheck();
+    for (const std::string& line :
+         {"  PROBLEM: " + in + "QQ9002.DAT" + set_aside + "INBOUND sets it aside and goes on without it",
+          "  " + in + "QQ4002.DAT: the next INBOUND builds the scores bulletin from it",
+          "  PROBLEM: " + in + "QHOF002.DAT" + set_aside + "INBOUND sets it aside and goes on without it"}) {
+      EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    }
+    EXPECT_FALSE(Shows("  " + in + "QHOF002.DAT: the next INBOUND builds the Hall of Fame bulletin from it"));
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"INBOUND"}));
+    EXPECT_TRUE(HostFileExists("inbound/QQ9002.DAT.bad"));
+    EXPECT_TRUE(HostFileExists("inbound/QHOF002.DAT.bad"));
+    EXPECT_NE(std::string::npos, ReadHostFile("quoribbs.ANS").find("Four"));
+  }
+  {
+    SCOPED_TRACE("a downlink's winners in the days they are taken");
+    ClearHostDirectory();
+    clock_.date = "03-02-1997";
+    Configure("QUOR004");
+    WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
+    WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+    WriteHostFile("qqibbs.sco", kGameScores);
+    WriteHostFile("inbound/qibbshof.005", "\"Sue\",9\r\n");
+    RunCheck();
+    const std::string line =
+        "  PROBLEM: " + in + "qibbshof.005" + set_aside + "OUTBOUND sets it aside and goes on without it";
+    EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+    EXPECT_TRUE(HostFileExists("inbound/qibbshof.005.bad"));
+  }
+}
+
 // CHECK is not a run: it neither advances the run record nor is stopped by
 // the once-a-day check, and it says whether the day's run is done.
 TEST_F(CheckTest, TellsWhetherTodaysRunIsDoneWithoutUsingItUp) {

@@ -41,9 +41,9 @@ const std::string kUsageTranscript =
 
 class StartUpTest : public testing::CommandTest {
  protected:
-  void Configure() {
+  void Configure(const char* kill_file_sent = "Y") {
     WriteHostFile("ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD", HostPath("netmail"),
-                                         HostPath("inbound"), "Baltimore MD", "Y"}));
+                                         HostPath("inbound"), "Baltimore MD", kill_file_sent}));
     MakeHostDirectory("netmail");
     MakeHostDirectory("inbound");
     WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
@@ -161,6 +161,34 @@ TEST_F(StartUpTest, WaitsForARunInTheSameDirectoryAndThenGivesUp) {
   EXPECT_EQ(before, ListHostFiles()) << "nothing changed, not even the log";
 
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"})) << "once the other run has ended";
+}
+
+// A directory that may be entered and written but not listed cannot be
+// locked; a node that works once a day must not do the day's work twice,
+// and so no run works there.
+TEST_F(StartUpTest, StopsWhenTheProgramDirectoryCannotBeLocked) {
+  QUORIBBS_SKIP_WITHOUT_MODE_BITS();
+  Configure("N");
+  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Hal\",30,0,0,\"\"\r\n");
+  const std::vector<std::string> before = ListHostFiles();
+  std::filesystem::permissions(dir_, std::filesystem::perms(0300));
+  testing::AsAnOrdinaryUser([&] {
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"BOTH"}));
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"BOTH"})) << "nor a second one";
+  });
+  std::filesystem::permissions(dir_, std::filesystem::perms(0700));
+
+  const std::string entry = std::string(74, '-') + "\r\n03-15-1997 14:02:33 Permission denied LOC:  0\r\n" +
+                            "          Node ID: N/A File Accessed: " + dir_ + "\r\n" +
+                            "          The run lock cannot be taken on this directory, and no run works without it: " +
+                            "nothing was done.\r\n";
+  EXPECT_EQ(entry + entry, ReadHostFile("quoribbs.log"));
+  const std::string screen =
+      "****************  ERROR ********************\nWhat failed is written in " + HostPath("quoribbs.log") + "\n";
+  EXPECT_EQ(screen + screen, console_.Screen());
+  std::vector<std::string> after = ListHostFiles();
+  std::erase(after, "quoribbs.log");
+  EXPECT_EQ(before, after) << "nothing but the log changed";
 }
 
 // Pauses, and at the first pause the run that holds the lock ends: another

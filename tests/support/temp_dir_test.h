@@ -11,6 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#endif
 
 #include <csignal>
 
@@ -24,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/trap_error.h"
@@ -214,6 +219,30 @@ inline long EndedProcessId() {
   return child;
 #endif
 }
+
+#ifdef __linux__
+#define QUORIBBS_SKIP_WITHOUT_MODE_BITS() static_cast<void>(0)
+/// Runs work on a thread of its own that the permission bits hold back as
+/// they hold back an ordinary user: the tests run as root, who passes them,
+/// and Linux keeps the capabilities that let root pass per thread, so the
+/// thread drops them and the rest of the test keeps them.
+inline void AsAnOrdinaryUser(const std::function<void()>& work) {
+  std::thread thread([&work] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    ASSERT_EQ(0, ::syscall(SYS_capget, &header, data));
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ASSERT_EQ(0, ::syscall(SYS_capset, &header, data));
+    work();
+  });
+  thread.join();
+}
+#else
+/// Only Linux lets a test run as root drop root's passing of the permission
+/// bits (and Windows has none).
+#define QUORIBBS_SKIP_WITHOUT_MODE_BITS() GTEST_SKIP() << "permission bits held against root are Linux's"
+inline void AsAnOrdinaryUser(const std::function<void()>&) {}  // never called: the test skipped before
+#endif
 
 /// While it lives, the file at host_path is held the way a run of the
 /// program holds a temporary file it is still writing.

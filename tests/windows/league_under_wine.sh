@@ -28,6 +28,9 @@ Fail() {
 wine=$(command -v wine64 || true)
 [[ -n "$wine" ]] || wine=/usr/lib/wine/wine64  # Debian's bookworm keeps it off the PATH
 [[ -x "$wine" ]] || Fail "needs wine64 (apt-get install wine64)"
+# As scripts/windows.sh starts Wine: without address randomisation.
+command -v setarch >/dev/null || Fail "needs setarch (apt-get install util-linux)"
+run_wine=(setarch "$(uname -m)" -R "$wine")
 command -v faketime >/dev/null || Fail "needs faketime (apt-get install faketime)"
 export WINEDEBUG=-all
 # The clock stands still at noon of the day played, so that both programs
@@ -62,7 +65,7 @@ Run() {
   local platform=$1 node=$2 day=$3 word=$4 dir program status=0
   shift 4
   dir=$league/$platform/$node
-  if [[ $platform == native ]]; then program=("$dir/quoribbs"); else program=("$wine" "$dir/quoribbs.exe"); fi
+  if [[ $platform == native ]]; then program=("$dir/quoribbs"); else program=("${run_wine[@]}" "$dir/quoribbs.exe"); fi
   (cd "$dir" && printf '%s\n' "$@" | timeout 120 faketime -f "$day 12:00:00" "${program[@]}" "$word" >"$dir.screen" 2>&1) ||
     status=$?
   ((status == 0)) || Fail "$platform $node: $word on $day ended with status $status (screen in $dir.screen)"
@@ -143,7 +146,7 @@ NativeSubjects() {
   done
 }
 
-"$wine" "$windows_program" >/dev/null 2>&1 || true  # makes the Wine prefix when there is none
+"${run_wine[@]}" "$windows_program" >/dev/null 2>&1 || true  # makes the Wine prefix when there is none
 echo "the native league and the Windows one under Wine, side by side"
 Play native &
 native=$!

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/host_paths.h"
+#include "platform/run_lock.h"
 #include "platform/windows/windows_errors.h"
 #include "support/temp_dir_test.h"
 
@@ -133,6 +138,50 @@ TEST_F(WindowsFileSystemTest, WritesBytesAsTheyAreWithoutTextMode) {
   for (const char* name : {"a.dat", "b.dat", "c.dat"}) {
     EXPECT_EQ(bytes, ReadHostFile(name)) << name;
     EXPECT_EQ(bytes, files.Read(DosName(name))) << name;
+  }
+}
+
+// The spellings of one directory that Windows gives without a second drive
+// set up: another case, "/" for "\\", the short name. Under Wine the root of
+// the machine is drive Z:, and every directory has a spelling there too.
+std::vector<std::string> SpellingsOf(const std::string& dir) {
+  std::vector<std::string> spellings = {dir};
+  std::string upper = dir;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  spellings.push_back(upper);
+  std::string forward = dir;
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  spellings.push_back(forward);
+  const std::wstring wide = std::filesystem::path(dir).wstring();
+  std::wstring short_name(32768, L'\0');
+  short_name.resize(GetShortPathNameW(wide.c_str(), short_name.data(), static_cast<DWORD>(short_name.size())));
+  spellings.push_back(std::filesystem::path(short_name).string());
+  using UnixNameOf = char*(__cdecl*)(const wchar_t*);
+  const FARPROC wine_function = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+  const auto unix_name_of = reinterpret_cast<UnixNameOf>(reinterpret_cast<void*>(wine_function));
+  if (char* unix_name = unix_name_of != nullptr ? unix_name_of(wide.c_str()) : nullptr) {
+    std::string on_z = std::string("Z:") + unix_name;
+    std::replace(on_z.begin(), on_z.end(), '/', '\\');
+    spellings.push_back(on_z);
+    HeapFree(GetProcessHeap(), 0, unix_name);
+  }
+  return spellings;
+}
+
+class WindowsRunLockTest : public testing::TempDirTest {};
+
+// Two runs in one directory reached by two spellings must still shut each
+// other out.
+TEST_F(WindowsRunLockTest, IsTheDirectorysWhateverItsSpelling) {
+  MakeHostDirectory("a long directory name");
+  const std::vector<std::string> spellings = SpellingsOf(HostPath("a long directory name"));
+  for (const std::string& held : spellings) {
+    const std::optional<RunLock> lock = RunLock::TryAcquire(held);
+    ASSERT_TRUE(lock.has_value()) << held;
+    for (const std::string& other : spellings) {
+      EXPECT_FALSE(RunLock::TryAcquire(other).has_value()) << held << " and " << other;
+    }
+    EXPECT_TRUE(RunLock::TryAcquire(dir_).has_value()) << "another directory has a lock of its own";
   }
 }
 
