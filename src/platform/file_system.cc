@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -537,8 +538,9 @@ std::string FlagHostLine() {
 // Whether a busy flag's content is this host's FlagOwnerMark of a process
 // that no longer runs. A process of another user answers EPERM, and runs.
 bool MarksAnEndedProcess(std::string_view mark) {
-  const std::optional<long> pid = FlagOwnerProcess(mark, FlagHostLine());
-  return pid && *pid != ::getpid() && ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
+  const std::optional<std::int64_t> pid = FlagOwnerProcess(mark, FlagHostLine());
+  if (!pid || *pid > std::numeric_limits<pid_t>::max() || *pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ std::vector<std::string> MatchingDirectories(DosNameResolver& resolver, std::str
   return dirs;
 }
 
-std::optional<long> FlagOwnerProcess(std::string_view mark, std::string_view host_line) {
+std::optional<std::int64_t> FlagOwnerProcess(std::string_view mark, std::string_view host_line) {
   const std::size_t end = mark.find('\n');
   if (host_line.empty() || end == std::string_view::npos || mark.substr(end + 1) != host_line) return std::nullopt;
   const std::string_view digits = mark.substr(0, end);
-  long pid = 0;
+  std::int64_t pid = 0;
   const auto [rest, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   // Digits only: from_chars would take a sign.
   if (failure != std::errc{} || rest != digits.data() + digits.size() || digits.empty() || digits.front() == '-' ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,6 @@ inline constexpr std::size_t kLargestFlag = 512;
 /// The process id a busy flag names, when its content is exactly a process
 /// id in decimal on a line and then host_line, this host's own line; nothing
 /// for anything else, and for an empty host_line.
-std::optional<long> FlagOwnerProcess(std::string_view mark, std::string_view host_line);
+std::optional<std::int64_t> FlagOwnerProcess(std::string_view mark, std::string_view host_line);
 
 }  // namespace quoribbs

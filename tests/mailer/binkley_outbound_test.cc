@@ -294,8 +294,8 @@ TEST_F(BinkleyOutboundTest, TheFlagSaysWhoseItIs) {
   WriteHostFile("QUOR7.020", "scores");
   SendFileAttach(g, "Quorquest IBBS", DosName("QUOR7.020"), 1, 100, 2, "AHOLD");
 #ifdef _WIN32
-  wchar_t host[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  wchar_t host[256] = {};
+  DWORD size = 256;
   ASSERT_TRUE(GetComputerNameW(host, &size));
   EXPECT_EQ(std::to_string(GetCurrentProcessId()) + "\nquoribbs.exe on " +
                 std::filesystem::path(std::wstring(host, size)).string() + "\n",

@@ -19,6 +19,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,7 +209,7 @@ class FileSizeLimit {
 
 /// The process id of a process of this host that has ended, as one that a
 /// killed run leaves in its busy flags.
-inline long EndedProcessId() {
+inline std::int64_t EndedProcessId() {
 #ifdef _WIN32
   return 0x7FFFFFF0;  // ids are multiples of four, and never this high
 #else

@@ -393,16 +393,16 @@ namespace {
 // Another program name than the POSIX build's: a Windows process id (Wine's
 // too) means nothing to a POSIX run on the same machine, nor the other way.
 std::string FlagHostLine() {
-  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  wchar_t name[256] = {};  // Wine gives the host's name, which may be longer than a NetBIOS one
+  DWORD size = 256;
   if (!GetComputerNameW(name, &size) || size == 0) return "";
   return "quoribbs.exe on " + Utf8Text(std::wstring(name, size)) + "\n";
 }
 
 // Whether a process of this id has ended: no such process, or one whose
 // handle is signalled (ended, but still held by someone).
-bool ProcessEnded(long pid) {
-  if (pid > static_cast<long>(MAXDWORD) || static_cast<DWORD>(pid) == GetCurrentProcessId()) return false;
+bool ProcessEnded(std::int64_t pid) {
+  if (pid > std::int64_t{MAXDWORD} || static_cast<DWORD>(pid) == GetCurrentProcessId()) return false;
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
   if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
   const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
@@ -426,7 +426,7 @@ bool WindowsFileSystem::RemoveFlagOfEndedProcess(std::string_view name) {
   char content[kLargestFlag + 1];
   DWORD got = 0;
   if (!ReadFile(flag.get(), content, sizeof content, &got, nullptr) || got > kLargestFlag) return false;
-  const std::optional<long> pid = FlagOwnerProcess(std::string_view(content, got), FlagHostLine());
+  const std::optional<std::int64_t> pid = FlagOwnerProcess(std::string_view(content, got), FlagHostLine());
   if (!pid || !ProcessEnded(*pid)) return false;
   FILE_DISPOSITION_INFO remove{TRUE};
   if (!SetFileInformationByHandle(flag.get(), FileDispositionInfo, &remove, sizeof remove) || flag.Close() != 0) {
