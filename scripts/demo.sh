@@ -9,7 +9,8 @@
 #
 #   bash scripts/demo.sh              the demonstration
 #   bash scripts/demo.sh --pictures   and then renders both bulletins into
-#                                     doc/*.png with ansilove
+#                                     doc/*.png with ansilove, and the
+#                                     scores page with headless Chromium
 #
 # The league stays in demo/ for a look around (see demo/README): the
 # reference set-up, a commented binkd.cfg and the SETUP answers per node. A
@@ -28,6 +29,7 @@ esac
 
 source scripts/prerequisites.sh
 EnsurePrerequisites
+((pictures)) && EnsureBrowser
 EnsureLeagueTools
 source scripts/lib/fidonet_league.sh
 
@@ -152,6 +154,8 @@ it. In each system's directory:
                        the program's record of its runs and months
     quoribbs.ANS       the scores bulletin the game shows its callers
     IBBSHOF.ANS        the Hall of Fame bulletin
+    quoribbs.html ibbshof.html
+                       the two bulletins as web pages, for the BBS's web site
     ibbs/              the program's working files
   ftn/                 the mailer's side
     binkd.cfg          binkd's configuration, every line explained
@@ -236,6 +240,10 @@ if ((pictures)); then
       LeagueFail "ansilove could not render ${picture%%:*}"
     echo "rendered ${picture#*:}"
   done
+  chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=720,300 \
+    --screenshot="$clone/doc/scores-page.png" "file://$(LeagueGameDir leaf3)/quoribbs.html" >/dev/null 2>&1 ||
+    LeagueFail "chromium could not render quoribbs.html"
+  echo "rendered doc/scores-page.png"
 fi
 
 echo

@@ -51,6 +51,14 @@ EnsureLeagueTools() {
   InstallPackages "the league over binkp" "${need[@]}"
 }
 
+# Chromium, headless, shows the web pages as a browser does, for their
+# test and the demonstration's picture of one.
+EnsureBrowser() {
+  local need
+  read -ra need <<<"$(MissingCommands chromium)"
+  InstallPackages "the web pages' test" "${need[@]}"
+}
+
 # MinGW-w64 builds quoribbs.exe and its tests (GoogleTest from its sources);
 # Wine runs them (under setarch), faketime gives the league under Wine its
 # dates.
@@ -87,14 +95,15 @@ MissingCommands() {
 }
 
 # Run rather than sourced: bash scripts/prerequisites.sh [--league-tools |
-# --windows-tools] installs what the build needs and, with an option, the
-# league's tools or those of the Windows build.
+# --browser | --windows-tools] installs what the build needs and, with an
+# option, the league's tools, the browser or those of the Windows build.
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   set -euo pipefail
   case "${1:-}" in
     "") EnsurePrerequisites ;;
     --league-tools) EnsurePrerequisites && EnsureLeagueTools ;;
+    --browser) EnsurePrerequisites && EnsureBrowser ;;
     --windows-tools) EnsurePrerequisites && EnsureWindowsTools ;;
-    *) echo "usage: bash scripts/prerequisites.sh [--league-tools | --windows-tools]" >&2 && exit 2 ;;
+    *) echo "usage: bash scripts/prerequisites.sh [--league-tools | --browser | --windows-tools]" >&2 && exit 2 ;;
   esac
 fi

@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/prerequisites.sh
 EnsurePrerequisites
+EnsureBrowser  # the web pages are tested in a browser
 
 build=build
 options=()

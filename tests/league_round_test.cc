@@ -242,10 +242,23 @@ TEST_F(LeagueRoundTest, MarchsBestGoesUpTheTreeAndTheHallOfFameComesBackOnTheFou
   }
   // Of the working files only the Hall of Fame and this month's copies of
   // the downlinks' scores are kept; March's copies went with March.
-  EXPECT_EQ((std::vector<std::string>{"qibbshof.dat", "quor.005"}), FilesIn(kCoordinator, "ibbs"));
-  EXPECT_EQ(std::vector<std::string>{"quor.012"}, FilesIn(kHub, "ibbs"));
-  EXPECT_EQ(std::vector<std::string>{}, FilesIn(kLeaf11, "ibbs"));
-  EXPECT_EQ(std::vector<std::string>{}, FilesIn(kLeaf12, "ibbs"));
+  EXPECT_EQ((std::vector<std::string>{"qibbshof.dat", "quor.005", "reports.dat"}), FilesIn(kCoordinator, "ibbs"));
+  EXPECT_EQ((std::vector<std::string>{"quor.012", "reports.dat"}), FilesIn(kHub, "ibbs"));
+  EXPECT_EQ(std::vector<std::string>{"reports.dat"}, FilesIn(kLeaf11, "ibbs"));
+  EXPECT_EQ(std::vector<std::string>{"reports.dat"}, FilesIn(kLeaf12, "ibbs"));
+  // What each node took, from whom, of which run and on which day, for
+  // CHECK: Dee of 011 has not played in April, so 011's last score file is
+  // March's; the coordinator made its league and Hall of Fame in run 5.
+  const std::string taken_from_the_hub = "\"league\",\"\",0,\"04-04-1997\"\r\n\"hall of fame\",\"\",0,\"04-04-1997\"\r\n";
+  EXPECT_EQ("\"scores\",\"005\",9,\"04-04-1997\"\r\n\"league\",\"\",5,\"04-04-1997\"\r\n"
+            "\"winners\",\"005\",0,\"04-01-1997\"\r\n\"hall of fame\",\"\",5,\"04-04-1997\"\r\n",
+            ReadHostFile("n001/ibbs/reports.dat"));
+  EXPECT_EQ("\"scores\",\"011\",1,\"03-15-1997\"\r\n\"scores\",\"012\",9,\"04-04-1997\"\r\n"
+            "\"league\",\"\",0,\"04-04-1997\"\r\n\"winners\",\"011\",0,\"04-01-1997\"\r\n"
+            "\"winners\",\"012\",0,\"04-01-1997\"\r\n\"hall of fame\",\"\",0,\"04-04-1997\"\r\n",
+            ReadHostFile("n005/ibbs/reports.dat"));
+  EXPECT_EQ(taken_from_the_hub, ReadHostFile("n011/ibbs/reports.dat"));
+  EXPECT_EQ(taken_from_the_hub, ReadHostFile("n012/ibbs/reports.dat"));
 
   for (const Node* node : kNodes) {
     SCOPED_TRACE(node->code);

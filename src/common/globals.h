@@ -66,6 +66,8 @@ struct Globals {
   std::string ScoreListPath;
   std::string HofBulletinPath;
   std::string ScoreBulletinPath;
+  std::string HofPagePath;    // ibbshof.html, the Hall of Fame as a web page
+  std::string ScorePagePath;  // quoribbs.html
   std::string LeagueScorePath;  // ibbs\quoribbs.dat
   std::string LeagueHofPath;    // ibbs\qibbshof.dat
 

@@ -1,5 +1,6 @@
 #include "inbound/inbound.h"
 
+#include "common/arrivals.h"
 #include "common/common_routines.h"
 #include "common/league_records.h"
 #include "common/received_files.h"
@@ -71,29 +72,31 @@ void TakeLeftWorkingCopy(Globals& g, std::string& source, const std::string& wor
   if (FileExists(g, working_copy)) source = working_copy;
 }
 
-void ChooseHofSource(Globals& g, bool has_downlinks) {
+// True when a hub took a received Hall of Fame file into its working copy.
+bool ChooseHofSource(Globals& g, bool has_downlinks) {
   g.HofSourceFile = ReceivedHofPath(g);
-  if (!has_downlinks) return;
+  if (!has_downlinks) return false;
   if (IsCoordinator(g)) {
     g.HofSourceFile = ProgramDirectory(g) + "IBBS\\qibbshof.DAT";
-    return;
+    return false;
   }
   if (!ReceivedFileExists(g, g.HofSourceFile) ||
       !CopyReceivedFile(g, g.HofSourceFile, g.LeagueHofPath, 44, 45, HofRecordsOf)) {
     TakeLeftWorkingCopy(g, g.HofSourceFile, g.LeagueHofPath);
-    return;
+    return false;
   }
   DeleteIfExists(g, g.HofSourceFile);
   g.HofSourceFile = g.LeagueHofPath;
+  return true;
 }
 
 // The received league score file with the highest run number, taken: a
 // leaf builds its scores bulletin from it, a hub its working copy. The
-// older ones go once it has been read.
-void ChooseScoreSource(Globals& g, bool has_downlinks) {
+// older ones go once it has been read. True when one was taken.
+bool ChooseScoreSource(Globals& g, bool has_downlinks) {
   if (has_downlinks && IsCoordinator(g)) {
     g.ScoreSourceFile = ProgramDirectory(g) + "ibbs\\quoribbs.dat";
-    return;
+    return false;
   }
   const auto received = [&](int n) { return ReceivedLeagueScorePath(g, n); };
   g.ScoreSourceFile = received(1);  // with none taken, the name of the absent file
@@ -103,14 +106,22 @@ void ChooseScoreSource(Globals& g, bool has_downlinks) {
   });
   if (!has_downlinks) {
     if (!taken.empty()) g.ScoreSourceFile = taken;
-    return;
+    return !taken.empty();
   }
   if (taken.empty()) {
     TakeLeftWorkingCopy(g, g.ScoreSourceFile, g.LeagueScorePath);
-    return;
+    return false;
   }
   DeleteIfExists(g, taken);
   g.ScoreSourceFile = g.LeagueScorePath;
+  return true;
+}
+
+// Last in the run, after every operation whose failure the log would
+// otherwise report against this record's file.
+void RecordTaken(Globals& g, bool hof_taken, bool league_taken) {
+  if (hof_taken) RecordArrival(g, arrival::kHallOfFame, "", 0);
+  if (league_taken) RecordArrival(g, arrival::kLeagueScores, "", 0);
 }
 
 std::string OwnRecordsText(Globals& g, const std::string& path, std::string (*records_of)(FieldReader&),
@@ -152,22 +163,24 @@ void RunInbound(Globals& g) {
   ShowInboundBanner(g);
   CheckInboundDirectory(g);
   const bool has_downlinks = FileExists(g, g.HubConfigPath);
-  ChooseHofSource(g, has_downlinks);
+  bool hof_taken = ChooseHofSource(g, has_downlinks);
   if (has_downlinks) {
     if (FileExists(g, g.HofSourceFile)) BuildHofBulletin(g, g.HofSourceFile);
   } else if (ReceivedFileExists(g, g.HofSourceFile)) {
-    BuildHofBulletin(g, g.HofSourceFile, BulletinSource::kReceived);
+    hof_taken = BuildHofBulletin(g, g.HofSourceFile, BulletinSource::kReceived);
   }
   // A leaf builds its scores bulletin while it chooses the league file.
-  ChooseScoreSource(g, has_downlinks);
+  const bool league_taken = ChooseScoreSource(g, has_downlinks);
   if (has_downlinks && FileExists(g, g.ScoreSourceFile)) BuildScoreBulletin(g, g.ScoreSourceFile);
   if (has_downlinks) {
+    RecordTaken(g, hof_taken, league_taken);
     RunHubForwarding(g);
     return;
   }
   ShowInboundComplete(g);
   DeleteIfExists(g, g.HofSourceFile);
   DeleteIfExists(g, g.ScoreSourceFile);
+  RecordTaken(g, hof_taken, league_taken);
 }
 
 }  // namespace quoribbs

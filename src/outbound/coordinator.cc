@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/arrivals.h"
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
 #include "common/field_reader.h"
@@ -120,6 +121,7 @@ void WriteLeagueScoreFile(Globals& g, const ScoreTable& ranked) {
   for (const ScoreTable::Entry& entry : ranked.Entries) lines.push_back(ranked.Line(entry));
   g.LocationCode = 28;
   g.Host.Files.ReplaceJoined(g.LeagueScorePath, lines);
+  RecordArrival(g, arrival::kLeagueScores, "", g.RunSequence);
 }
 
 void SendLeagueToDownlinks(Globals& g) {
@@ -170,6 +172,7 @@ void RollOverHallOfFame(Globals& g) {
 
   SendHofToDownlinks(g);
   DeleteIfExists(g, g.HofDataPath);
+  RecordArrival(g, arrival::kHallOfFame, "", g.RunSequence);
 }
 
 void SendHofToDownlinks(Globals& g) {

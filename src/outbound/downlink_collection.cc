@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/arrivals.h"
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
 #include "common/error_log.h"
@@ -85,7 +86,7 @@ ReceivedScores ReadReceivedScores(const Globals& g, FieldReader& file) {
 }
 
 // False when the file could not be read and was set aside.
-bool TakeReceivedFile(Globals& g, const std::string& received, const std::string& stored_copy) {
+bool TakeReceivedFile(Globals& g, const std::string& received, std::int32_t run, const std::string& stored_copy) {
   g.LocationCode = 17;
   std::optional<ReceivedScores> read =
       ReadReceivedFile(g, received, 18, [&](FieldReader& file) { return ReadReceivedScores(g, file); });
@@ -108,6 +109,7 @@ bool TakeReceivedFile(Globals& g, const std::string& received, const std::string
   g.LocationCode = 20;
   g.Host.Files.Replace(stored_copy, copy);
   g.Host.Files.Delete(received);
+  RecordArrival(g, arrival::kDownlinkScores, g.CurrentNodeId, run);
   return true;
 }
 
@@ -120,6 +122,15 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
   AppendPlayerLines(all, file, false);
   g.LocationCode = 22;
   AddToOutboundScoreFile(g, score_file, all);
+}
+
+// The run number in a received file's name.
+template <typename NameOf>
+std::int32_t RunOf(const NameOf& name_of, const std::string& path) {
+  for (int n = 1; n <= 99; ++n) {
+    if (name_of(n) == path) return n;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -138,9 +149,10 @@ void CollectDownlinkScores(Globals& g) {
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
-    const std::string received = TakeNewestReceived(
-        g, [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); },
-        [&](const std::string& path) { return TakeReceivedFile(g, path, stored_copy); });
+    const auto name_of = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
+    const std::string received = TakeNewestReceived(g, name_of, [&](const std::string& path) {
+      return TakeReceivedFile(g, path, RunOf(name_of, path), stored_copy);
+    });
     // With nothing new that can be read, the players of the last file taken
     // are reported again.
     if (received.empty() && FileExists(g, stored_copy)) ReuseStoredCopy(g, stored_copy);

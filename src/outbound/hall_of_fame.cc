@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/arrivals.h"
 #include "common/common_routines.h"
 #include "common/downlink_list.h"
 #include "common/field_reader.h"
@@ -66,6 +67,7 @@ void GatherDownlinkWinners(Globals& g, int day) {
       if (!records->empty()) g.Host.Files.Append(g.HofDataPath, *records);
     }
     g.Host.Files.Delete(received);
+    if (day < 4) RecordArrival(g, arrival::kDownlinkWinners, entry.NodeCode, 0);
   }
 }
 

@@ -18,10 +18,19 @@
 #include "outbound/downlink_collection.h"
 #include "outbound/hall_of_fame.h"
 #include "platform/trap_error.h"
+#include "shell/check_reports.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
 
 namespace quoribbs {
+
+std::string Printable(std::string text) {
+  for (char& ch : text) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+  }
+  return text;
+}
+
 namespace {
 
 // How many lines of the log's end are shown: the last entry or two.
@@ -57,14 +66,6 @@ std::string ShownDirectory(Check& c, const std::string& name) {
   std::string shown = Shown(c, name);
   while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
   return shown;
-}
-
-// Text from a file or another system, safe to show: no control characters.
-std::string Printable(std::string text) {
-  for (char& ch : text) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  }
-  return text;
 }
 
 // The file's bytes, or nothing after saying why they cannot be had. The
@@ -396,6 +397,7 @@ ExitStatus RunCheck(Globals& g) {
   CheckProgramDirectory(c);
   CheckMail(c);
   ShowRunRecord(c);
+  ShowWhoHasReported(g, c.downlinks);
   ShowLogEnd(c);
   Heading(c, c.problems == 0 ? "Nothing is wrong."
                              : IntToText(c.problems) + (c.problems == 1 ? " problem" : " problems") +

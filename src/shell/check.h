@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/globals.h"
 #include "shell/exit_status.h"
 
@@ -12,5 +14,9 @@ namespace quoribbs {
 /// takes, what waits for the mailer, the run record and the end of the log.
 /// kCheckFoundProblems when anything is wrong, kDone otherwise.
 ExitStatus RunCheck(Globals& g);
+
+/// Text from a file or another system, safe to show: control characters
+/// as "?".
+std::string Printable(std::string text);
 
 }  // namespace quoribbs

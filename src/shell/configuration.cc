@@ -160,6 +160,8 @@ void BuildWorkFileNames(Globals& g) {
   g.HofDataPath = dir + "qibbshof." + g.NodeCode;
   g.ScoreListPath = dir + "qqibbs.lst";
   g.ScoreBulletinPath = dir + "quoribbs.ANS";
+  g.HofPagePath = dir + "ibbshof.html";
+  g.ScorePagePath = dir + "quoribbs.html";
   g.LeagueScorePath = dir + "ibbs\\quoribbs.dat";
   g.LeagueHofPath = dir + "ibbs\\qibbshof.dat";
 }

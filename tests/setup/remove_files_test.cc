@@ -18,11 +18,13 @@ class RemoveFilesTest : public testing::CommandTest {
     if (hub) WriteHostFile("ibbshub.cfg", "\"005\",\"1:1/5\",\"E\",\"AHOLD\"\r\n");
     WriteHostFile("quoribbs.ans", "scores");
     WriteHostFile("IBBSHOF.ANS", "hall of fame");
+    WriteHostFile("quoribbs.html", "scores page");
+    WriteHostFile("ibbshof.html", "hall of fame page");
     WriteHostFile("ibbs/quoribbs.dat", "league");
   }
 };
 
-TEST_F(RemoveFilesTest, DeletesTheConfigurationTheListAndTheScoresBulletinOnly) {
+TEST_F(RemoveFilesTest, DeletesTheConfigurationTheListAndTheScoresBulletinAndPageOnly) {
   for (const bool hub : {true, false}) {
     SCOPED_TRACE(hub ? "a hub" : "an ordinary node");
     ClearHostDirectory();
@@ -33,7 +35,8 @@ TEST_F(RemoveFilesTest, DeletesTheConfigurationTheListAndTheScoresBulletinOnly) 
     EXPECT_EQ(
         "{CLS}{14/0}\n\nAre you sure you wish to remove all InterBBS data files? (Y)es, (N)o y\n",
         console_.Transcript());
-    EXPECT_EQ((std::vector<std::string>{"IBBSHOF.ANS", "ibbs/", "ibbs/quoribbs.dat", "lstibbs.dat", "qquor.cfg"}),
+    EXPECT_EQ((std::vector<std::string>{"IBBSHOF.ANS", "ibbs/", "ibbs/quoribbs.dat", "ibbshof.html", "lstibbs.dat",
+                                        "qquor.cfg"}),
               ListHostFiles());
   }
   console_.Forget();
