@@ -60,11 +60,11 @@ trap LeagueStopMailers EXIT
 # the coordinator's own. For each node below the coordinator: its hub, how
 # it sends to the hub and how the hub sends to it (H hold: the receiver
 # polls; C crash: the sender calls).
-LeagueNode --bso coord QUOR001 1:100/1 "Harbor Lights BBS" Baltimore MD
-LeagueNode --bso hub QUOR002 1:100/2 "Rocky Ridge BBS" Denver CO coord H C
-LeagueNode --bso leaf3 QUOR003 1:100/3 "Desert Oasis BBS" Phoenix AZ hub C H
-LeagueNode --bso leaf4 QUOR004 1:100/4 "Silver Sage BBS" Reno NV hub H C
-LeagueNode --bso leaf5 QUOR005 1:100/5 "Bayou Nights BBS" "New Orleans" LA coord C C
+LeagueNode --bso --senders coord QUOR001 1:100/1 "Harbor Lights BBS" Baltimore MD
+LeagueNode --bso --senders hub QUOR002 1:100/2 "Rocky Ridge BBS" Denver CO coord H C
+LeagueNode --bso --senders leaf3 QUOR003 1:100/3 "Desert Oasis BBS" Phoenix AZ hub C H
+LeagueNode --bso --senders leaf4 QUOR004 1:100/4 "Silver Sage BBS" Reno NV hub H C
+LeagueNode --bso --senders leaf5 QUOR005 1:100/5 "Bayou Nights BBS" "New Orleans" LA coord C C
 
 LeaguePlayers coord "Captain Quill:31250" "Marla Vance:18040"
 LeaguePlayers hub "Dusty Rhodes:27730" "Ironhand:12900"
@@ -138,7 +138,10 @@ polls), hub -> leaf4 crash, leaf5 <-> coord crash both ways.
 
 Every system runs binkd alone, no tosser: quoribbs lists each file it
 sends in binkd's binkley-style outbound, and binkd sends it and deletes
-it. In each system's directory:
+it. Right after binkd stores a league file it runs "quoribbs RECEIVED"
+(the exec line of binkd.cfg), which records who sent it, and every system
+takes a league file only from the system that owns its name. In each
+system's directory:
 
   setup.answers        what SETUP was answered, one answer a line
   setuphub.answers     what SETUPHUB was answered (hubs and the coordinator)
@@ -157,6 +160,8 @@ it. In each system's directory:
     quoribbs.html ibbshof.html
                        the two bulletins as web pages, for the BBS's web site
     ibbs/              the program's working files
+    ibbs/senders/      one record per league file waiting in the inbound:
+                       who sent it, as binkd told RECEIVED
   ftn/                 the mailer's side
     binkd.cfg          binkd's configuration, every line explained
     outbound/          binkd's outbound: quoribbs writes the attach lists
@@ -189,7 +194,8 @@ Copy only what describes the set-up, never the state:
 
   copy    ftn/binkd.cfg        then replace the paths, give every link its
                                real host name and port, and each pair of
-                               links a password of its own
+                               links a password of its own; keep the exec
+                               line, with the installed program's path
   copy    setup.answers        then replace the identifiers, addresses,
                                directories, city and state with your own
           setuphub.answers     likewise, on a hub or the coordinator
@@ -208,6 +214,8 @@ A clean node is then, in the game's directory:
   ln -s /usr/local/bin/quoribbs quoribbs
   ./quoribbs SETUP <setup.answers
   ./quoribbs SETUPHUB <setuphub.answers      (a hub or the coordinator)
+  ./quoribbs RECEIVED                        (from now on, league files only
+                                              from their owners)
 
 and quoribbs BOTH (or OUTBOUND and INBOUND apart) in the event scheduler,
 followed by binkd -p for crash mail.

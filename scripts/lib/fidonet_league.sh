@@ -7,7 +7,7 @@
 # (LeagueNode --bso), with no tosser at all.
 #
 #   LeagueInit DIR QUORIBBS           the league's directory and the program
-#   LeagueNode [--bso] [--game-dir DIR] NAME ...
+#   LeagueNode [--bso] [--senders] [--game-dir DIR] NAME ...
 #                                     a node (see LeagueNode below)
 #   LeaguePlayers NAME Ann:50 ...     the node's game score file, a month under way
 #   LeagueScores NAME Ivy:35 ...      players who scored since the month began
@@ -33,6 +33,7 @@ declare -gA LEAGUE_DOWN_FLAVOUR=() # H or C: how its hub sends to the node
 declare -gA LEAGUE_PORT=()
 declare -gA LEAGUE_WAY=()         # bso or msg: how quoribbs hands files to the mailer
 declare -gA LEAGUE_GAME_DIR=()    # the game directory, when not <league>/<name>/bbs
+declare -gA LEAGUE_SENDERS=()     # 1: binkd runs quoribbs RECEIVED, and the node takes files only from their owners
 LEAGUE_MAILER_PIDS=()
 # No run of a program waits longer than this many seconds.
 LEAGUE_TIMEOUT=60
@@ -58,24 +59,28 @@ LeagueInit() {
 LeagueGameDir() { echo "${LEAGUE_GAME_DIR[$1]:-$LEAGUE_DIR/$1/bbs}"; }
 LeagueFtnDir() { echo "$LEAGUE_DIR/$1/ftn"; }
 
-# LeagueNode [--bso] [--game-dir DIR] NAME GAME_ID ADDRESS BBS_NAME CITY STATE
-#            [HUB UP_FLAVOUR DOWN_FLAVOUR]
+# LeagueNode [--bso] [--senders] [--game-dir DIR] NAME GAME_ID ADDRESS BBS_NAME
+#            CITY STATE [HUB UP_FLAVOUR DOWN_FLAVOUR]
 # A node: its game directory with a link to the program and the game's
 # configuration, and its mailer's directories. The coordinator (a game
 # identifier ending in 001) names no hub. --bso: quoribbs writes into binkd's
-# outbound itself and the node has no crashmail; --game-dir: the game
-# directory somewhere else than <league>/<name>/bbs.
+# outbound itself and the node has no crashmail; --senders: binkd tells
+# quoribbs who sent each league file (RECEIVED), and the node takes a league
+# file only from its owner; --game-dir: the game directory somewhere else
+# than <league>/<name>/bbs.
 LeagueNode() {
-  local way=msg game_dir=
+  local way=msg game_dir= senders=
   while [[ "${1:-}" == --* ]]; do
     case $1 in
       --bso) way=bso && shift ;;
+      --senders) senders=1 && shift ;;
       --game-dir) game_dir=$2 && shift 2 ;;
       *) LeagueFail "LeagueNode: unknown option $1" ;;
     esac
   done
   local name=$1
   LEAGUE_WAY[$name]=$way
+  LEAGUE_SENDERS[$name]=$senders
   [[ -n "$game_dir" ]] && LEAGUE_GAME_DIR[$name]=$game_dir
   LEAGUE_NODES+=("$name")
   LEAGUE_ID[$name]=$2
@@ -323,6 +328,18 @@ kill-old-bsy 43200
 send-if-pwd
 
 EOF
+    if [[ -n ${LEAGUE_SENDERS[$name]} ]]; then
+      cat <<EOF
+# Right after it stores a league file, binkd runs quoribbs RECEIVED with
+# whether the session had a password (*P), the file (*F) and every address
+# the sender presented (*A*), and waits for it: quoribbs then takes the file
+# only from the system that owns its name. The masks are matched against
+# the whole path; the last two also catch a second file of a name, which
+# binkd stores as NAME.1.
+exec "!'$(LeagueGameDir "$name")/quoribbs' RECEIVED *P *F *A*" *QUOR*.* *qibbshof.* *QQ*.DAT* *QHOF*.DAT*
+
+EOF
+    fi
     echo "# The links: address, where it answers, the session password."
     for link in $(LeagueLinks "$name"); do
       password=$(LeagueLinkPassword "$name" "$link")
@@ -380,6 +397,11 @@ LeagueConfigure() {
     [[ ${LEAGUE_WAY[$name]} == msg ]] && LeagueWriteCrashmailPrefs "$name"
     LeagueWriteBinkdConfig "$name"
     LeagueSetUpNode "$name"
+    # The sender register, made before any file arrives: from now on the
+    # node refuses a league file that binkd did not report.
+    if [[ -n ${LEAGUE_SENDERS[$name]} ]]; then
+      "$(LeagueGameDir "$name")/quoribbs" RECEIVED >/dev/null || LeagueFail "quoribbs RECEIVED on $name"
+    fi
   done
 }
 
@@ -427,19 +449,28 @@ LeagueStopMailers() {
   LEAGUE_MAILER_PIDS=()
 }
 
-# LeagueRun NAME DATE COMMAND: quoribbs on the node, the clock at noon of
-# DATE. It must end with status 0 and no entry in its log. The rate makes
+# LeagueRun [--refusing] NAME DATE COMMAND: quoribbs on the node, the clock
+# at noon of DATE. It must end with status 0 and no entry in its log; with
+# --refusing, with status 1 and a log, which it leaves for the caller to
+# read and remove: the run set received files aside. The rate makes
 # the program's pauses, meant for a person watching, twenty times shorter;
-# its clock runs on that much faster, which stays within the day.
+# its clock runs on that much faster, which stays within the day. The files'
+# times stay the real ones (NO_FAKE_STAT): a received file is known by the
+# time binkd wrote it, as RECEIVED saw it.
 LeagueRun() {
+  local expected=0
+  [[ $1 == --refusing ]] && expected=1 && shift
   local name=$1 date=$2 command=$3 game ftn status=0
   game=$(LeagueGameDir "$name")
   ftn=$(LeagueFtnDir "$name")
   LeagueSay "$date $name: quoribbs $command"
-  timeout "$LEAGUE_TIMEOUT" faketime -f "@$date 12:00:00 x20" "$game/quoribbs" "$command" </dev/null >"$ftn/last-run.screen" 2>&1 ||
+  NO_FAKE_STAT=1 timeout "$LEAGUE_TIMEOUT" faketime -f "@$date 12:00:00 x20" "$game/quoribbs" "$command" </dev/null >"$ftn/last-run.screen" 2>&1 ||
     status=$?
-  ((status == 0)) || LeagueFail "quoribbs $command on $name ended with status $status (screen in $ftn/last-run.screen)"
-  if [[ -f "$game/quoribbs.log" ]]; then
+  ((status == expected)) ||
+    LeagueFail "quoribbs $command on $name ended with status $status, not $expected (screen in $ftn/last-run.screen)"
+  if ((expected)); then
+    [[ -f "$game/quoribbs.log" ]] || LeagueFail "quoribbs $command on $name wrote no log"
+  elif [[ -f "$game/quoribbs.log" ]]; then
     cat "$game/quoribbs.log" >&2
     LeagueFail "quoribbs $command on $name wrote its log $game/quoribbs.log"
   fi

@@ -38,6 +38,25 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+std::string ShownText(std::string_view text) {
+  const auto is_control = [](unsigned code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); };
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    // What a two-byte UTF-8 sequence stands for, the too long forms that
+    // lenient terminals still take included.
+    if (byte >= 0xC0 && byte <= 0xC2 && (next & 0xC0) == 0x80 && is_control(((byte & 0x1Fu) << 6) | (next & 0x3Fu))) {
+      shown += ' ';
+      ++i;
+    } else {
+      shown += byte < 0x20 || byte == 0x7F ? ' ' : text[i];
+    }
+  }
+  return shown;
+}
+
 std::string IntToText(std::int32_t n) { return std::to_string(n); }
 
 bool FileExists(Globals& g, std::string_view name) { return g.Host.Files.Exists(name); }

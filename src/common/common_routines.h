@@ -21,6 +21,15 @@ std::string ProperCase(std::string_view text);
 /// The text with a-z in upper case; no other character changes.
 std::string UpperCase(std::string_view text);
 
+/// A value from a file or another system as it is shown anywhere (the
+/// screen, the log, a bulletin), so that no value can send a terminal a
+/// sequence of its own: each control character becomes one blank. That is a
+/// byte 0x00-0x1F or 0x7F, and the two bytes that a UTF-8 terminal reads as
+/// a C1 control (C2 80 to C2 9F: CSI is C2 9B) or as a C0 control or DEL
+/// written too long (C0 80 to C0 9F, C1 BF). Every other byte stays: a name
+/// in CP437, where 0x80-0x9F are letters, or in UTF-8 shows as written.
+std::string ShownText(std::string_view text);
+
 /// Decimal digits with a leading "-" when negative: 7, -12, 0.
 std::string IntToText(std::int32_t n);
 

@@ -65,11 +65,7 @@ constexpr std::size_t kDownlinkEntryFields = 4;
 }  // namespace
 
 std::string QuotedValue(std::string_view value) {
-  std::string shown(value.substr(0, kLongestQuotedValue));
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return "\"" + shown + (value.size() > kLongestQuotedValue ? "...\"" : "\"");
+  return "\"" + ShownText(value.substr(0, kLongestQuotedValue)) + (value.size() > kLongestQuotedValue ? "...\"" : "\"");
 }
 
 std::string ProblemText(const ConfigProblem& problem) {

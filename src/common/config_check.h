@@ -57,8 +57,7 @@ inline constexpr std::size_t kLongestState = 10;
 inline constexpr std::size_t kLongestBbsName = 60;
 
 /// A value as messages quote it: in double quotes, cut after 40
-/// characters, control characters shown as "?" so that no value can send
-/// escape sequences to the screen.
+/// characters, shown as ShownText shows it.
 std::string QuotedValue(std::string_view value);
 
 }  // namespace quoribbs

@@ -21,6 +21,15 @@ std::vector<DownlinkEntry> ReadDownlinkList(Globals& g) {
   return entries;
 }
 
+std::vector<DownlinkEntry> DownlinkEntries(const std::vector<std::string>& values) {
+  std::vector<DownlinkEntry> entries;
+  constexpr std::size_t kValuesPerEntry = 4;
+  for (std::size_t i = 0; i + kValuesPerEntry <= values.size(); i += kValuesPerEntry) {
+    entries.push_back({values[i], values[i + 1], values[i + 2], values[i + 3]});
+  }
+  return entries;
+}
+
 std::string DownlinkLine(const DownlinkEntry& entry) {
   return QuotedRecordLine({entry.NodeCode, entry.Address, entry.BbsName, entry.Flavour});
 }

@@ -20,6 +20,10 @@ struct DownlinkEntry {
 /// happened in; an entry cut short raises error 62.
 std::vector<DownlinkEntry> ReadDownlinkList(Globals& g);
 
+/// The entries that a downlink list's values make, four to an entry, in
+/// file order; the values of an entry cut short at the end are left out.
+std::vector<DownlinkEntry> DownlinkEntries(const std::vector<std::string>& values);
+
 /// The entry as a line of the downlink list.
 std::string DownlinkLine(const DownlinkEntry& entry);
 

@@ -76,9 +76,12 @@ constexpr ErrorText kErrorTexts[] = {
 constexpr std::string_view kSeparator = "--------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 74);
 
-// A notice line of the log: the date, the time, two blanks and the text.
+// A notice line of the log: the date, the time, two blanks and the text,
+// whose values (paths, node codes) are shown as on the screen: a line end
+// in a path would split the entry, and an escape would reach whoever reads
+// the log on a terminal.
 std::string NoticeLine(const std::string& date, const std::string& time, std::string_view text) {
-  return TextLine(date + " " + time + "  " + std::string(text));
+  return TextLine(date + " " + time + "  " + ShownText(text));
 }
 
 }  // namespace
@@ -111,8 +114,8 @@ std::string ErrorEntry(const Globals& g, std::int16_t number, const std::string&
   // number printed with room for its sign: "LOC:  2".
   const std::string location = (g.LocationCode >= 0 ? " " : "") + IntToText(g.LocationCode);
   return TextLine(kSeparator) + TextLine(date + " " + time + " " + ErrorMessageText(number) + " LOC: " + location) +
-         TextLine("          Node ID: " + g.CurrentNodeId + " File Accessed: " + g.FileAccessed) +
-         (g.ErrorDetail.empty() ? "" : TextLine("          " + g.ErrorDetail));
+         TextLine("          Node ID: " + ShownText(g.CurrentNodeId) + " File Accessed: " + ShownText(g.FileAccessed)) +
+         (g.ErrorDetail.empty() ? "" : TextLine("          " + ShownText(g.ErrorDetail)));
 }
 
 void ReportSetAsideFile(Globals& g, std::int16_t number, const std::string& outcome) {

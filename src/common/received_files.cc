@@ -2,9 +2,13 @@
 
 #include "common/common_routines.h"
 #include "common/error_log.h"
+#include "common/sender_register.h"
 
 namespace quoribbs {
 namespace {
+
+constexpr int kMostVersions = 99;
+constexpr std::int16_t kRefusedLocation = 83;
 
 // True when nothing at all has the name: no file, no link, no directory.
 bool NameIsFree(Globals& g, const std::string& name) {
@@ -37,22 +41,34 @@ std::string SetAside(Globals& g, const std::string& path, const TrapError& failu
   return "Kept as " + g.Host.Files.HostPath(aside);
 }
 
-std::string InInbound(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
+// Sets a file aside unread when it may not be taken as its owner's.
+bool CameFromOwner(Globals& g, const std::string& path, const std::string& owner_address) {
+  const std::string refusal = SenderRefusal(g, path, owner_address);
+  if (refusal.empty()) return true;
+  g.LocationCode = kRefusedLocation;
+  g.FileAccessed = path;
+  g.ErrorDetail = refusal;
+  SetAsideReceivedFile(g, path, TrapError(error::kPermissionDenied));
+  g.ErrorDetail.clear();
+  return false;
+}
 
 }  // namespace
 
+std::string ReceivedPath(const Globals& g, const std::string& name) { return g.InboundDir + "\\" + name; }
+
 std::string ReceivedLeagueScorePath(const Globals& g, int run) {
-  return InInbound(g, "QQ" + IntToText(run) + g.NodeCode + ".DAT");
+  return ReceivedPath(g, "QQ" + IntToText(run) + g.NodeCode + ".DAT");
 }
 
-std::string ReceivedHofPath(const Globals& g) { return InInbound(g, "QHOF" + g.NodeCode + ".DAT"); }
+std::string ReceivedHofPath(const Globals& g) { return ReceivedPath(g, "QHOF" + g.NodeCode + ".DAT"); }
 
 std::string ReceivedDownlinkScorePath(const Globals& g, const std::string& node_code, int run) {
-  return InInbound(g, "QUOR" + IntToText(run) + "." + node_code);
+  return ReceivedPath(g, "QUOR" + IntToText(run) + "." + node_code);
 }
 
 std::string ReceivedDownlinkWinnersPath(const Globals& g, const std::string& node_code) {
-  return InInbound(g, "qibbshof." + node_code);
+  return ReceivedPath(g, "qibbshof." + node_code);
 }
 
 bool ReceivedFileExists(Globals& g, const std::string& path) { return g.Host.Files.Occupied(path); }
@@ -74,13 +90,37 @@ bool SetAsideWhenReadFails(const TrapError& failure) {
   return failure.number() == error::kPathFileAccessError || failure.number() == error::kOutOfMemory;
 }
 
+std::vector<std::string> ReceivedVersions(Globals& g, const std::string& name) {
+  std::vector<std::string> versions;
+  if (ReceivedFileExists(g, name)) versions.push_back(name);
+  // One look at the listing spares the hundred names on nearly every day,
+  // when no second file of the name came.
+  if (!FileExists(g, name + ".?*")) return versions;
+  for (int n = 1; n <= kMostVersions; ++n) {
+    std::string version = name + "." + IntToText(n);
+    if (ReceivedFileExists(g, version)) versions.push_back(std::move(version));
+  }
+  return versions;
+}
+
+std::string TakeReceived(Globals& g, const std::string& name, const std::string& owner_address,
+                         const std::function<bool(const std::string&)>& take) {
+  for (const std::string& version : ReceivedVersions(g, name)) {
+    if (CameFromOwner(g, version, owner_address) && take(version)) return version;
+  }
+  return "";
+}
+
 std::string TakeNewestReceived(Globals& g, const std::function<std::string(int)>& name_of,
+                               const std::string& owner_address,
                                const std::function<bool(const std::string&)>& take) {
   for (int n = 99; n >= 1; --n) {
-    const std::string candidate = name_of(n);
-    if (!ReceivedFileExists(g, candidate) || !take(candidate)) continue;
-    for (int older = n - 1; older >= 1; --older) DeleteIfExists(g, name_of(older));
-    return candidate;
+    const std::string taken = TakeReceived(g, name_of(n), owner_address, take);
+    if (taken.empty()) continue;
+    for (int older = n - 1; older >= 1; --older) {
+      for (const std::string& version : ReceivedVersions(g, name_of(older))) DeleteIfExists(g, version);
+    }
+    return taken;
   }
   return "";
 }

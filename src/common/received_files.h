@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "common/field_reader.h"
 #include "common/globals.h"
@@ -30,6 +31,9 @@ namespace quoribbs {
 /// a file aside never stops the run: when even that fails, the file is left
 /// where it is, and the log says why.
 inline constexpr int kMostKeptPerName = 3;
+
+/// A name in the inbound directory.
+std::string ReceivedPath(const Globals& g, const std::string& name);
 
 /// The names under which the mailer delivers, in the inbound directory: the
 /// league score file of the sender's run n for this node, its Hall of Fame
@@ -102,12 +106,25 @@ auto ReadReceivedFile(Globals& g, const std::string& path, std::int16_t parse_lo
   return std::move(std::get<0>(read));
 }
 
-/// Of the received files name_of(99) down to name_of(1), the newest that
-/// `take` can take; `take` returns false for one it had set aside, and the
-/// next newest is tried. Those older than the one taken are deleted unread,
-/// but only once it has been taken. Run numbers wrap from 99 to 1, and the
-/// highest always wins. Empty when none was taken.
+/// The files the mailer stored under a received name, in their order: the
+/// name itself, then name.1, name.2, ... up to name.99, which a mailer makes
+/// of a second file of that name that arrives while the first is there.
+std::vector<std::string> ReceivedVersions(Globals& g, const std::string& name);
+
+/// Of the files stored under a received name (see ReceivedVersions), the
+/// first that came from the owner at owner_address (see SenderRefusal) and
+/// that `take` takes; `take` returns false for one it had set aside. Each
+/// one before it that did not come from its owner is set aside unread; those
+/// after it wait for the next run. Empty when none was taken.
+std::string TakeReceived(Globals& g, const std::string& name, const std::string& owner_address,
+                         const std::function<bool(const std::string&)>& take);
+
+/// TakeReceived of the received names name_of(99) down to name_of(1), the
+/// newest that can be taken. Those older than the one taken are deleted
+/// unread, but only once it has been taken. Run numbers wrap from 99 to 1,
+/// and the highest always wins. Empty when none was taken.
 std::string TakeNewestReceived(Globals& g, const std::function<std::string(int)>& name_of,
+                               const std::string& owner_address,
                                const std::function<bool(const std::string&)>& take);
 
 }  // namespace quoribbs

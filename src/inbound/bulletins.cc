@@ -126,15 +126,6 @@ std::string BulletinTimeText(const std::string& time_text) {
   return IntToText(hour) + time_text.substr(time_text.size() >= 6 ? time_text.size() - 6 : 0) + suffix;
 }
 
-std::string ShownText(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = ' ';
-  }
-  return shown;
-}
-
 ShownRow ShownScoreRow(const Globals& g, std::int32_t number, const LeagueScoreRecord& record) {
   return ShownRowOf(g, kScoreRows, IntToText(number), record.PlayerName, record.Score, record.BbsName,
                     record.Location);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "common/globals.h"
 #include "common/league_records.h"
@@ -29,10 +28,6 @@ bool BuildHofBulletin(Globals& g, const std::string& hof_file, BulletinSource so
 
 /// "2:05:09 PM" for 14:05:09; the hour after midnight reads 0.
 std::string BulletinTimeText(const std::string& time_text);
-
-/// A field from another system as it may appear in a bulletin: control bytes
-/// become blanks, so that no record can send a terminal a sequence of its own.
-std::string ShownText(std::string_view text);
 
 /// A row as the bulletins and the web pages show it: the fields from
 /// another system cut to their columns and passed through ShownText, so

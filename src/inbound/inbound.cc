@@ -80,12 +80,14 @@ bool ChooseHofSource(Globals& g, bool has_downlinks) {
     g.HofSourceFile = ProgramDirectory(g) + "IBBS\\qibbshof.DAT";
     return false;
   }
-  if (!ReceivedFileExists(g, g.HofSourceFile) ||
-      !CopyReceivedFile(g, g.HofSourceFile, g.LeagueHofPath, 44, 45, HofRecordsOf)) {
+  const std::string taken = TakeReceived(g, g.HofSourceFile, g.HubAddress, [&](const std::string& path) {
+    return CopyReceivedFile(g, path, g.LeagueHofPath, 44, 45, HofRecordsOf);
+  });
+  if (taken.empty()) {
     TakeLeftWorkingCopy(g, g.HofSourceFile, g.LeagueHofPath);
     return false;
   }
-  DeleteIfExists(g, g.HofSourceFile);
+  DeleteIfExists(g, taken);
   g.HofSourceFile = g.LeagueHofPath;
   return true;
 }
@@ -100,7 +102,7 @@ bool ChooseScoreSource(Globals& g, bool has_downlinks) {
   }
   const auto received = [&](int n) { return ReceivedLeagueScorePath(g, n); };
   g.ScoreSourceFile = received(1);  // with none taken, the name of the absent file
-  const std::string taken = TakeNewestReceived(g, received, [&](const std::string& path) {
+  const std::string taken = TakeNewestReceived(g, received, g.HubAddress, [&](const std::string& path) {
     if (!has_downlinks) return BuildScoreBulletin(g, path, BulletinSource::kReceived);
     return CopyReceivedFile(g, path, g.LeagueScorePath, 50, 51, ScoreRecordsOf);
   });
@@ -166,8 +168,12 @@ void RunInbound(Globals& g) {
   bool hof_taken = ChooseHofSource(g, has_downlinks);
   if (has_downlinks) {
     if (FileExists(g, g.HofSourceFile)) BuildHofBulletin(g, g.HofSourceFile);
-  } else if (ReceivedFileExists(g, g.HofSourceFile)) {
-    hof_taken = BuildHofBulletin(g, g.HofSourceFile, BulletinSource::kReceived);
+  } else {
+    const std::string taken = TakeReceived(g, g.HofSourceFile, g.HubAddress, [&](const std::string& path) {
+      return BuildHofBulletin(g, path, BulletinSource::kReceived);
+    });
+    hof_taken = !taken.empty();
+    if (hof_taken) g.HofSourceFile = taken;
   }
   // A leaf builds its scores bulletin while it chooses the league file.
   const bool league_taken = ChooseScoreSource(g, has_downlinks);

@@ -249,7 +249,14 @@ std::vector<WaitingAttach> ListWaitingAttaches(Globals& g, const std::vector<Net
     for (const char letter : kFlavourLetters) {
       const std::string list_path = ListPath(place, letter);
       if (!FileExists(g, list_path)) continue;
-      for (std::string& file : ListedFiles(ReadListIfThere(g, list_path))) {
+      std::string list;
+      try {
+        list = ReadListIfThere(g, list_path);
+      } catch (const TrapError& failure) {
+        waiting.push_back(WaitingAttach{g.Host.Files.HostPath(list_path), "", false, failure.number()});
+        continue;
+      }
+      for (std::string& file : ListedFiles(list)) {
         if (!file.starts_with(own_files)) continue;
         const bool there = FileExists(g, file);
         waiting.push_back(WaitingAttach{g.Host.Files.HostPath(list_path), std::move(file), there});

@@ -75,15 +75,17 @@ std::string OtherZonesOutbounds(std::string_view outbound);
 
 /// One file this node handed to the mailer that waits in the outbound.
 struct WaitingAttach {
-  std::string ListPath;      // the attach list's host path
-  std::string AttachedPath;  // the file's host path as listed
-  bool FileIsThere = false;  // the mailer deletes the file once sent
+  std::string ListPath;        // the attach list's host path
+  std::string AttachedPath;    // the file's host path as listed
+  bool FileIsThere = false;    // the mailer deletes the file once sent
+  std::int16_t ReadError = 0;  // the list could not be read: why (then nothing is listed)
 };
 
 /// What waits in the node's outbound for these systems (its hub, its
 /// downlinks): every line of their attach lists, in any flavour, that names
-/// a file in the program's directory and is not marked sent. Changes no
-/// file; empty for a node that does not use the outbound.
+/// a file in the program's directory and is not marked sent, and each list
+/// that could not be read (another user's, one too large), which may hold
+/// more. Changes no file; empty for a node that does not use the outbound.
 std::vector<WaitingAttach> ListWaitingAttaches(Globals& g, const std::vector<NetworkAddress>& links);
 
 }  // namespace quoribbs

@@ -36,7 +36,7 @@ std::vector<WaitingMail> ListWaitingMail(Globals& g, const std::vector<NetworkAd
   if (!BinkleyOutboundDir(g.NetmailDir)) return ListWaitingMessages(g);
   std::vector<WaitingMail> waiting;
   for (WaitingAttach& attach : ListWaitingAttaches(g, links)) {
-    waiting.push_back({std::move(attach.ListPath), std::move(attach.AttachedPath), "", ""});
+    waiting.push_back({std::move(attach.ListPath), std::move(attach.AttachedPath), "", "", attach.ReadError});
   }
   return waiting;
 }

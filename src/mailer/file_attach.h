@@ -34,15 +34,18 @@ void RemoveTemporariesLeftForMailer(Globals& g);
 
 /// One file this node handed to the mailer that the mailer has not taken yet.
 struct WaitingMail {
-  std::string Entry;         // host path of what the mailer reads: the message file or the attach list
-  std::string AttachedPath;  // host path of the file it sends
-  std::string Destination;   // zone:net/node, when the entry says it
-  std::string Flavour;       // "AHOLD" or "ACRASH", when the entry says it
+  std::string Entry;           // host path of what the mailer reads: the message file or the attach list
+  std::string AttachedPath;    // host path of the file it sends
+  std::string Destination;     // zone:net/node, when the entry says it
+  std::string Flavour;         // "AHOLD" or "ACRASH", when the entry says it
+  std::int16_t ReadError = 0;  // an attach list that could not be read: why (nothing else is known)
 };
 
 /// What this node has handed to its mailer for these systems (its hub, its
 /// downlinks) and is still there, in the order the mailer would find it.
-/// Changes nothing; an entry that cannot be read is passed over.
+/// Changes nothing. A message that cannot be read is passed over (the
+/// tosser may be busy with it); an attach list that cannot be read comes
+/// with its ReadError, since the files it lists may be this node's.
 std::vector<WaitingMail> ListWaitingMail(Globals& g, const std::vector<NetworkAddress>& links);
 
 }  // namespace quoribbs

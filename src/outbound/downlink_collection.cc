@@ -124,11 +124,12 @@ void ReuseStoredCopy(Globals& g, const std::string& stored_copy) {
   AddToOutboundScoreFile(g, score_file, all);
 }
 
-// The run number in a received file's name.
+// The run number in a received file's name, also of a second file of that
+// name (name.1, ...).
 template <typename NameOf>
 std::int32_t RunOf(const NameOf& name_of, const std::string& path) {
   for (int n = 1; n <= 99; ++n) {
-    if (name_of(n) == path) return n;
+    if (path == name_of(n) || path.starts_with(name_of(n) + ".")) return n;
   }
   return 0;
 }
@@ -150,7 +151,7 @@ void CollectDownlinkScores(Globals& g) {
     g.CurrentNodeId = entry.NodeCode;
     const std::string stored_copy = ProgramDirectory(g) + "ibbs\\quor." + entry.NodeCode;
     const auto name_of = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
-    const std::string received = TakeNewestReceived(g, name_of, [&](const std::string& path) {
+    const std::string received = TakeNewestReceived(g, name_of, entry.Address, [&](const std::string& path) {
       return TakeReceivedFile(g, path, RunOf(name_of, path), stored_copy);
     });
     // With nothing new that can be read, the players of the last file taken

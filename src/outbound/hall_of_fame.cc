@@ -57,17 +57,18 @@ void GatherDownlinkWinners(Globals& g, int day) {
   g.FileAccessed = g.HubConfigPath;
   for (const DownlinkEntry& entry : ReadDownlinkList(g)) {
     g.CurrentNodeId = entry.NodeCode;
-    const std::string received = ReceivedDownlinkWinnersPath(g, entry.NodeCode);
-    if (!ReceivedFileExists(g, received)) continue;
-    if (day < 4) {
-      g.LocationCode = 14;
-      const std::optional<std::string> records = ReadReceivedFile(g, received, 14, WinnerLines);
-      if (!records) continue;  // set aside
-      g.LocationCode = 15;
-      if (!records->empty()) g.Host.Files.Append(g.HofDataPath, *records);
-    }
-    g.Host.Files.Delete(received);
-    if (day < 4) RecordArrival(g, arrival::kDownlinkWinners, entry.NodeCode, 0);
+    TakeReceived(g, ReceivedDownlinkWinnersPath(g, entry.NodeCode), entry.Address, [&](const std::string& received) {
+      if (day < 4) {
+        g.LocationCode = 14;
+        const std::optional<std::string> records = ReadReceivedFile(g, received, 14, WinnerLines);
+        if (!records) return false;  // set aside
+        g.LocationCode = 15;
+        if (!records->empty()) g.Host.Files.Append(g.HofDataPath, *records);
+      }
+      g.Host.Files.Delete(received);
+      if (day < 4) RecordArrival(g, arrival::kDownlinkWinners, entry.NodeCode, 0);
+      return true;
+    });
   }
 }
 

@@ -164,9 +164,15 @@ std::vector<DosNameResolver::Match> DosNameResolver::Matches(std::string_view do
   if (dir.listing == nullptr) dir.listing = &ListingOf(dir.host);
   const std::string& host_dir = dir.host;
   const Listing& listing = *dir.listing;
+  // Only names that begin as the pattern does can match it; they stand
+  // together in the folded order, so a directory of a hundred thousand
+  // files costs a search through them for "QUOR3.005.bad*", not a look at
+  // every name.
+  const std::string prefix = FoldCase(std::string_view(pattern).substr(0, pattern.find_first_of("*?")));
   std::map<std::string, EntryKind> names;
-  for (const auto& [folded, spellings] : listing.by_folded) {
-    for (const auto& [name, kind] : spellings) {
+  for (auto it = listing.by_folded.lower_bound(prefix); it != listing.by_folded.end() && it->first.starts_with(prefix);
+       ++it) {
+    for (const auto& [name, kind] : it->second) {
       if (WildcardMatch(pattern, name)) names.emplace(name, kind);
     }
   }

@@ -57,6 +57,16 @@ std::string FaultInjectingFileSystem::ReadDelivered(std::string_view name) {
   return content;
 }
 
+std::optional<FileIdentity> FaultInjectingFileSystem::IdentityOf(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->IdentityOf(name);
+}
+
+std::vector<std::string> FaultInjectingFileSystem::FileNamesIn(std::string_view dir_name) {
+  if (power_off_) throw PowerCut{};
+  return real_->FileNamesIn(dir_name);
+}
+
 void FaultInjectingFileSystem::Append(std::string_view name, std::string_view bytes) {
   Count(name);
   real_->Append(name, bytes);

@@ -17,10 +17,10 @@ struct PowerCut {};
 /// A file system in front of another one that counts the operations of
 /// the runs through it and makes one of them fail, for tests that prove a
 /// failure anywhere leaves every file whole. Only operations that can fail
-/// count: Exists, Occupied, HostPath, CheckDirectory and
-/// RemoveFlagOfEndedProcess are questions whose failures the program already
-/// treats as "no such file" or "not stale", and the clean-up of leftovers
-/// ignores its failures.
+/// count: Exists, Occupied, IdentityOf, FileNamesIn, HostPath,
+/// CheckDirectory and RemoveFlagOfEndedProcess are questions whose failures
+/// the program already treats as "no such file" or "not stale", and the
+/// clean-up of leftovers ignores its failures.
 class FaultInjectingFileSystem : public FileSystem {
  public:
   enum class Fault {
@@ -51,6 +51,8 @@ class FaultInjectingFileSystem : public FileSystem {
   std::string Read(std::string_view name) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
+  std::optional<FileIdentity> IdentityOf(std::string_view name) override;
+  std::vector<std::string> FileNamesIn(std::string_view dir_name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) override;

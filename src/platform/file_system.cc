@@ -273,6 +273,31 @@ bool PosixFileSystem::Occupied(std::string_view name) {
   return false;
 }
 
+std::optional<FileIdentity> PosixFileSystem::IdentityOf(std::string_view name) {
+  if (name.empty() || name.size() >= PATH_MAX || ContainsNul(name)) return std::nullopt;
+  struct stat info {};
+  if (::lstat(resolver_.Resolve(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_size),
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+std::vector<std::string> PosixFileSystem::FileNamesIn(std::string_view dir_name) {
+  std::vector<std::string> names;
+  if (dir_name.empty() || dir_name.size() >= PATH_MAX || ContainsNul(dir_name)) return names;
+  std::string pattern(dir_name);
+  if (pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
+  for (const DosNameResolver::Match& match : resolver_.Matches(pattern + "*")) {
+    struct stat info {};
+    if (match.kind == EntryKind::kDirectory ||
+        (match.kind == EntryKind::kUnknown && ::lstat(match.host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+      continue;
+    }
+    std::string name = match.host_path.substr(match.host_path.rfind('/') + 1);
+    if (!name.empty() && name.front() != '.') names.push_back(std::move(name));
+  }
+  return names;
+}
+
 std::string PosixFileSystem::ReadDelivered(std::string_view name) try {
   const std::string host = ResolveForUse(name);
   // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a pipe from stopping the

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_names.h"
 
@@ -23,6 +26,15 @@ struct DirectoryAccess {
   bool exists = false;    // a directory (or a link to one) of that name
   bool readable = false;  // its entries can be listed and its files read
   bool writable = false;  // files can be created and deleted in it
+};
+
+/// What tells one delivered file from another put later under the same
+/// name: its size and the time it was last written, in the host's finest
+/// units.
+struct FileIdentity {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 /// Abstract so that tests can put a file system in front of the real one
@@ -53,6 +65,13 @@ class FileSystem {
   /// device or a socket is never opened and fails with 75: no mailer
   /// delivers one, and one planted there would publish any file it reaches.
   virtual std::string ReadDelivered(std::string_view name) = 0;
+  /// A question like Occupied: the identity of the regular file itself that
+  /// has the name (a link is never followed), or nothing.
+  virtual std::optional<FileIdentity> IdentityOf(std::string_view name) = 0;
+  /// The names of the entries of a directory that are no directories, in
+  /// byte order; hidden ones (starting with ".", as the program's own
+  /// temporary files do) are left out. Every failure is an empty list.
+  virtual std::vector<std::string> FileNamesIn(std::string_view dir_name) = 0;
   /// Opens for appending, creating the file when missing, and writes bytes.
   /// A write that fails part way is cut back, so the file keeps its old end.
   virtual void Append(std::string_view name, std::string_view bytes) = 0;
@@ -118,6 +137,8 @@ class PosixFileSystem : public FileSystem {
   std::string Read(std::string_view name) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
+  std::optional<FileIdentity> IdentityOf(std::string_view name) override;
+  std::vector<std::string> FileNamesIn(std::string_view dir_name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) override;

@@ -1,6 +1,7 @@
 #include "shell/check.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,20 +22,17 @@
 #include "shell/check_reports.h"
 #include "shell/configuration.h"
 #include "shell/error_trap.h"
+#include "shell/sender_check.h"
 
 namespace quoribbs {
-
-std::string Printable(std::string text) {
-  for (char& ch : text) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  }
-  return text;
-}
 
 namespace {
 
 // How many lines of the log's end are shown: the last entry or two.
 constexpr std::size_t kLogLinesShown = 12;
+
+// As many values of a file as it holds.
+constexpr std::size_t kEveryValue = std::numeric_limits<std::size_t>::max();
 
 struct Check {
   explicit Check(Globals& globals) : g(globals) {}
@@ -44,18 +42,22 @@ struct Check {
   std::vector<DownlinkEntry> downlinks;
 };
 
+// Every line CHECK shows holds values from files (paths, names, the log's
+// lines) beside its own words, which hold no control character: each line
+// is shown as a value is, so that nothing from a file reaches the terminal
+// raw.
 void Heading(Check& c, std::string_view text) {
   SetColour(c.g, colour::kBrightWhite);
-  PrintLine(c.g, text);
+  PrintLine(c.g, ShownText(text));
   SetColour(c.g, colour::kWhite);
 }
 
-void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + std::string(text)); }
+void Say(Check& c, std::string_view text) { PrintLine(c.g, "  " + ShownText(text)); }
 
 void Problem(Check& c, std::string_view text) {
   ++c.problems;
   SetColour(c.g, colour::kYellow);
-  PrintLine(c.g, "  PROBLEM: " + std::string(text));
+  PrintLine(c.g, "  PROBLEM: " + ShownText(text));
   SetColour(c.g, colour::kWhite);
 }
 
@@ -123,14 +125,10 @@ void CheckConfiguration(Check& c) {
   c.has_downlinks = FileExists(g, g.HubConfigPath);
   if (!c.has_downlinks) {
     Say(c, Shown(c, g.HubConfigPath) + ": none, no system hubs from this node");
-  } else if (CheckConfigFile(c, g.HubConfigPath, 0, "", DownlinkListProblems)) {
-    try {
-      c.downlinks = ReadDownlinkList(g);
-    } catch (const TrapError&) {
-      // An entry cut short, which is listed above: the entries before it
-      // are all there is to show.
-    }
-    g.CurrentNodeId = "N/A";
+  } else if (const auto values = CheckConfigFile(c, g.HubConfigPath, kEveryValue, "", DownlinkListProblems)) {
+    // Whatever is wrong with the list was said above; the whole entries
+    // still name the downlinks whose files the sysop wants to see.
+    c.downlinks = DownlinkEntries(*values);
   }
 }
 
@@ -149,15 +147,13 @@ void ShowNode(Check& c) {
   std::string role = coordinator ? "League coordinator" : c.has_downlinks ? "Regional hub" : "ordinary node";
   if (c.has_downlinks) role += ", " + IntToText(static_cast<std::int32_t>(c.downlinks.size())) + " downlink(s)";
   Say(c, "Role: " + role);
-  Say(c, "Game ID " + Printable(g.GameId) + " (node code " + Printable(g.NodeCode) + "), address " +
-             Printable(g.NodeAddress));
+  Say(c, "Game ID " + g.GameId + " (node code " + g.NodeCode + "), address " + g.NodeAddress);
   if (!coordinator) {
-    Say(c, "Hub: game ID " + Printable(g.HubGameId) + ", address " + Printable(g.HubAddress) + ", mail to it " +
-               FlavourText(g.HubFlavour));
+    Say(c, "Hub: game ID " + g.HubGameId + ", address " + g.HubAddress + ", mail to it " + FlavourText(g.HubFlavour));
   }
   for (const DownlinkEntry& entry : c.downlinks) {
-    Say(c, "Downlink " + Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName) + ", address " +
-               Printable(entry.Address) + ", mail to it " + FlavourText(entry.Flavour));
+    Say(c, "Downlink " + entry.NodeCode + " " + QuotedValue(entry.BbsName) + ", address " + entry.Address +
+               ", mail to it " + FlavourText(entry.Flavour));
   }
   Say(c, "BBS name " + QuotedValue(g.BbsName) + ", location " + QuotedValue(g.Location) + ", plays per day " +
              QuotedValue(g.ScoreHeader1) + " and " + QuotedValue(g.ScoreHeader2));
@@ -261,6 +257,7 @@ void ShowInbound(Check& c, bool& any) {
   if (!(coordinator && c.has_downlinks)) {
     const auto league = [&](int n) { return ReceivedLeagueScorePath(g, n); };
     any |= ShowNumbered(c, league, "INBOUND", [&](const std::string& name) {
+      if (RefusesSender(g, name, g.HubAddress)) return false;
       const Foreseen fate = Foresee(c, name, "INBOUND", [&] { return ForeseeReceivedLeagueFile(g, name); });
       if (fate == Foreseen::kTaken) {
         Say(c, Shown(c, name) + ": the next INBOUND builds the scores bulletin from it" + forwarded);
@@ -271,7 +268,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowSetAside(c, hof);
     if (ReceivedFileExists(g, hof)) {
       any = true;
-      if (Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
+      if (!RefusesSender(g, hof, g.HubAddress) && Foresee(c, hof, "INBOUND", [&] { return ForeseeReceivedHofFile(g, hof); }) == Foreseen::kTaken) {
         Say(c, Shown(c, hof) + ": the next INBOUND builds the Hall of Fame bulletin from it" + forwarded);
       }
     }
@@ -280,6 +277,7 @@ void ShowInbound(Check& c, bool& any) {
   for (const DownlinkEntry& entry : c.downlinks) {
     const auto scores = [&](int n) { return ReceivedDownlinkScorePath(g, entry.NodeCode, n); };
     any |= ShowNumbered(c, scores, "OUTBOUND", [&](const std::string& name) {
+      if (RefusesSender(g, name, entry.Address)) return false;
       bool refused = false;
       const Foreseen fate = Foresee(c, name, "OUTBOUND", [&] { return ForeseeReceivedScores(g, name, refused); });
       if (fate == Foreseen::kTaken && refused) {
@@ -294,6 +292,7 @@ void ShowInbound(Check& c, bool& any) {
     any |= ShowSetAside(c, winners);
     if (!ReceivedFileExists(g, winners)) continue;
     any = true;
+    if (RefusesSender(g, winners, entry.Address)) continue;
     if (!winners_taken) {
       Say(c, Shown(c, winners) + ": came after day 3; the next OUTBOUND deletes it unread");
     } else if (Foresee(c, winners, "OUTBOUND", [&] { return ForeseeReceivedWinners(g, winners); }) ==
@@ -320,6 +319,11 @@ void CheckMail(Check& c) {
   const MailerWay way = MailerWayOf(g.NetmailDir);
   const bool netmail = CheckMailerDirectory(c, way.Name, way.Directory, "nothing can be handed to the mailer");
   const bool inbound = CheckMailerDirectory(c, "inbound", g.InboundDir, "what was taken in cannot be deleted");
+  if (inbound && !g.NodeCode.empty()) {
+    for (const SenderCheckLine& line : CheckSenders(g, c.downlinks, !(g.NodeCode == "001" && c.has_downlinks))) {
+      line.Problem ? Problem(c, line.Text) : Say(c, line.Text);
+    }
+  }
 
   Heading(c, "Waiting in the inbound directory for this node");
   bool any = false;
@@ -330,9 +334,13 @@ void CheckMail(Check& c) {
   std::vector<WaitingMail> waiting;
   if (netmail) waiting = ListWaitingMail(g, Links(c));
   for (const WaitingMail& mail : waiting) {
+    if (mail.ReadError != 0) {
+      Problem(c, mail.Entry + " cannot be read: " + ErrorMessageText(mail.ReadError));
+      continue;
+    }
     const std::string where =
         mail.Destination.empty() ? "" : " to " + mail.Destination + ", " + FlavourText(mail.Flavour);
-    Say(c, mail.Entry + ": " + Printable(mail.AttachedPath) + where +
+    Say(c, mail.Entry + ": " + mail.AttachedPath + where +
                (FileExists(g, mail.AttachedPath) ? "" : "; the attached file is gone"));
   }
   if (waiting.empty()) Say(c, "nothing");
@@ -383,7 +391,7 @@ void ShowLogEnd(Check& c) {
     start = end + 1;
   }
   const std::size_t first = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0;
-  for (std::size_t i = first; i < lines.size(); ++i) Say(c, Printable(lines[i]));
+  for (std::size_t i = first; i < lines.size(); ++i) Say(c, lines[i]);
 }
 
 }  // namespace

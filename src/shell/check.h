@@ -15,8 +15,4 @@ namespace quoribbs {
 /// kCheckFoundProblems when anything is wrong, kDone otherwise.
 ExitStatus RunCheck(Globals& g);
 
-/// Text from a file or another system, safe to show: control characters
-/// as "?".
-std::string Printable(std::string text);
-
 }  // namespace quoribbs

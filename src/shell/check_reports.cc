@@ -56,12 +56,12 @@ std::optional<int> StoredPlayers(Globals& g, const std::string& path) {
 
 void ShowDownlink(Globals& g, const std::vector<Arrival>& arrivals, const DownlinkEntry& entry,
                   const std::string& today) {
-  const std::string named = Printable(entry.NodeCode) + " " + QuotedValue(entry.BbsName);
+  const std::string named = ShownText(entry.NodeCode) + " " + QuotedValue(entry.BbsName);
   const std::string who = "downlink " + named;
   const std::optional<Arrival> scores = FindArrival(arrivals, arrival::kDownlinkScores, entry.NodeCode);
   const std::optional<Arrival> winners = FindArrival(arrivals, arrival::kDownlinkWinners, entry.NodeCode);
-  std::string line = "Downlink " + named + ", address " + Printable(entry.Address) + ": ";
-  line += scores ? "score file of run " + IntToText(scores->Run) + " taken " + Printable(scores->Date) +
+  std::string line = "Downlink " + named + ", address " + ShownText(entry.Address) + ": ";
+  line += scores ? "score file of run " + IntToText(scores->Run) + " taken " + ShownText(scores->Date) +
                        (OfThisMonth(scores->Date, today) ? ", this month's" : ", a past month's")
                  : "no score file taken";
   try {
@@ -71,7 +71,7 @@ void ShowDownlink(Globals& g, const std::vector<Arrival>& arrivals, const Downli
     line += "; its stored copy cannot be read: " + ErrorMessageText(failure.number());
   }
   line += winners && OfThisMonth(winners->Date, today)
-              ? "; Hall of Fame entries of this month taken " + Printable(winners->Date)
+              ? "; Hall of Fame entries of this month taken " + ShownText(winners->Date)
               : "; no Hall of Fame entries this month";
   std::optional<int> quiet;
   for (const std::optional<Arrival>& came : {scores, winners}) {
@@ -84,7 +84,7 @@ void ShowDownlink(Globals& g, const std::vector<Arrival>& arrivals, const Downli
   if (!scores && !winners) Notice(g, who + ": nothing has been taken from it yet");
   if (quiet && *quiet > kQuietDays) Notice(g, who + ": nothing came for " + Plural(*quiet, "day"));
   if (scores && !OfThisMonth(scores->Date, today)) {
-    Notice(g, who + ": its newest players are of a past month, taken " + Printable(scores->Date));
+    Notice(g, who + ": its newest players are of a past month, taken " + ShownText(scores->Date));
   }
 }
 
@@ -98,7 +98,7 @@ void ShowLeagueFile(Globals& g, const std::vector<Arrival>& arrivals, std::strin
   }
   const std::optional<int> days = DaysBetween(taken->Date, today);
   Say(g, std::string(name) + (coordinator ? ": made by run " + IntToText(taken->Run) + " on " : ": taken ") +
-             Printable(taken->Date) + (days ? ", " + Plural(*days, "day") + " ago" : ""));
+             ShownText(taken->Date) + (days ? ", " + Plural(*days, "day") + " ago" : ""));
   if (flag_old && days && *days > kQuietDays) {
     Notice(g, "the newest " + std::string(name) + " is " + Plural(*days, "day") + " old");
   }

@@ -6,7 +6,9 @@
 #include "common/common_routines.h"
 #include "common/config_check.h"
 #include "common/screen.h"
+#include "common/sender_register.h"
 #include "inbound/inbound.h"
+#include "inbound/received_command.h"
 #include "mailer/file_attach.h"
 #include "outbound/outbound.h"
 #include "platform/interruption.h"
@@ -26,6 +28,9 @@ std::string_view TrimTrailingBlanks(std::string_view word) {
   while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
   return word;
 }
+
+// The one command word that is no run: see DispatchCommand.
+constexpr std::string_view kCheckWord = "CHECK";
 
 void RunBoth(Globals& g) {
   RunOutbound(g);
@@ -75,6 +80,8 @@ constexpr UsageLine kUsageScreen[] = {
     // Below the sample, so that every line above stays where sysops know it.
     {colour::kWhite, "CHECK       Says what this node is and what is wrong with it."},
     {kUnchanged, "            Changes no file."},
+    {kUnchanged, "RECEIVED    Run by the mailer for each file it stores: records who"},
+    {kUnchanged, "            sent it, so that league files are taken only from their owners."},
 };
 
 // How long a run waits for another one in the same directory to finish: in
@@ -159,7 +166,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   }
   // Before the configuration loader, which advances the run record: CHECK
   // changes no file, and works on a node whose configuration is wrong.
-  if (word == "CHECK") return RunCheck(g);
+  if (word == kCheckWord) return RunCheck(g);
   // The length counts trailing blanks: "X " is a word of two characters and
   // loads the configuration before it shows the usage screen.
   if (command_word.size() < 2) {
@@ -170,6 +177,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
   RemoveTemporariesLeftForMailer(g);
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
+      ForgetGoneSenders(g);
       command.run(g);
       // A run that set a received file aside has done its work, and uses up
       // the day; running it again would change nothing.
@@ -184,6 +192,13 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
 ExitStatus StartUp(const Platform& host, const std::vector<std::string>& arguments) {
   Globals g(host);
   g.ProgramDir = ProgramDirectory(g);
+  // The mailer waits for RECEIVED after each file it stores, while a run
+  // may hold the lock for minutes: it takes none, and needs none, as it
+  // writes only its own record.
+  if (!arguments.empty() && UpperCase(arguments.front()) == "RECEIVED") {
+    const std::vector<std::string> mailer_arguments(arguments.begin() + 1, arguments.end());
+    return RecordReceivedFile(g, mailer_arguments) ? ExitStatus::kDone : ExitStatus::kErrorTrap;
+  }
   // Held to the very end, the error trap's log entry included.
   const std::optional<RunLock> lock = LockProgramDirectory(g);
   if (!lock) return ExitStatus::kErrorTrap;
@@ -193,8 +208,13 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
   // Finding the directory to lock listed it; another run may have changed
   // every file in it while this one waited.
   host.Files.ForgetListings();
-  host.Files.RemoveLeftTemporaries(g.ProgramDir);
-  host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
+  g.CommandWord = ReadCommandWord(arguments);
+  // CHECK changes no file: what a killed run left is the next run's to
+  // clear away.
+  if (TrimTrailingBlanks(g.CommandWord) != kCheckWord) {
+    host.Files.RemoveLeftTemporaries(g.ProgramDir);
+    host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
+  }
   try {
     g.GameConfigPath = g.ProgramDir + "qquor.cfg";
     g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
@@ -202,7 +222,6 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
     g.CurrentNodeId = "N/A";
     g.FileAccessed = "N/A";
     SplitDate(g, host.Time.DateText());
-    g.CommandWord = ReadCommandWord(arguments);
     return DispatchCommand(g, g.CommandWord);
   } catch (const TrapError& failure) {
     ReportTrapError(g, failure);

@@ -31,6 +31,30 @@ TEST(ProperCase, CapitalisesAfterApostropheBlankHyphenAndFullStop) {
   }
 }
 
+TEST(ShownText, BlanksEveryControlCharacterAndKeepsEveryLetter) {
+  struct Case {
+    std::string text;
+    std::string want;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"a\x1b[2Jb\tc\x7F" "d\r\n", "a [2Jb c d  ", "C0 controls and DEL"},
+      {"a\xC2\x9B" "2Jb", "a 2Jb", "CSI in UTF-8"},
+      {"\xC2\x80\xC2\x9F\xC2\x85", "   ", "the first and last C1 controls, and NEL"},
+      {"\xC0\x9B[2J\xC1\xBF\xC0\x80", " [2J  ", "ESC, DEL and NUL written too long"},
+      {"M\xC3\xBCller \xC2\xA0\xC2\xA9 \xE2\x94\x80 \xF0\x9F\x8E\xB2",
+       "M\xC3\xBCller \xC2\xA0\xC2\xA9 \xE2\x94\x80 \xF0\x9F\x8E\xB2", "letters and signs in UTF-8"},
+      {"M\x81ller \x9B\x9C \xB3\xC4\xDA \xE9", "M\x81ller \x9B\x9C \xB3\xC4\xDA \xE9",
+       "letters, box lines and signs in CP437"},
+      {"end\xC2", "end\xC2", "a lead byte at the end"},
+      {"\xC2" "A\xC1" "A", "\xC2" "A\xC1" "A", "lead bytes before ASCII"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.want, ShownText(c.text));
+  }
+}
+
 TEST(IntToText, WritesDigitsAndASignOnly) {
   EXPECT_EQ("0", IntToText(0));
   EXPECT_EQ("99", IntToText(99));

@@ -10,11 +10,16 @@
 #
 # Every node answered kill-file-sent Y, so every round is played on one
 # date: a round at the end of March, then April's first and fourth days.
+# binkd tells each node who sent every league file it stores (its exec line
+# runs quoribbs RECEIVED), and each node takes a league file only from the
+# system that owns its name.
 #
 # With --mixed, the coordinator and leaf 3 (then at 1:100/3) write *.msg
 # netmail that crashmail exports instead, answer kill-file-sent N and work
 # once a day, so that a round spans two dates; they exchange with the hub
-# and leaf 4, which stay on the outbound.
+# and leaf 4, which stay on the outbound. No node of the mixed league asks
+# binkd who sent its files: each takes them all, as nodes that fetch their
+# files through a tosser do.
 #
 # Either way, March's ranking must reach the coordinator and both leaves,
 # March's best both leaves' Hall of Fame and April's first score their
@@ -33,18 +38,18 @@ mixed=0
 [[ "${1:-}" == --mixed ]] && mixed=1 && shift
 if ((mixed)); then
   LeagueTestBegin "mixed league" crashmail binkd faketime -- "${1:-}"
-  msg_way=() leaf3_address=1:100/3
+  msg_way=() bso_way=(--bso) leaf3_address=1:100/3
 else
   LeagueTestBegin "league over binkd alone" binkd faketime -- "${1:-}"
-  msg_way=(--bso) leaf3_address=2:200/3
+  msg_way=(--bso --senders) bso_way=(--bso --senders) leaf3_address=2:200/3
 fi
 long_game_dir="$LEAGUE_TEST_DIR/leaf4/Quorquest door game/a game directory whose path is longer than a subject holds"
 ((${#long_game_dir} > 71)) || LeagueFail "the long game directory is only ${#long_game_dir} bytes"
 
 LeagueNode "${msg_way[@]}" coord QUOR001 1:100/1 "League Hall" Baltimore MD
-LeagueNode --bso hub QUOR002 1:100/2 "Hub Tavern" Denver CO coord H C
+LeagueNode "${bso_way[@]}" hub QUOR002 1:100/2 "Hub Tavern" Denver CO coord H C
 LeagueNode "${msg_way[@]}" leaf3 QUOR003 "$leaf3_address" "Leaf Three" Austin TX hub C H
-LeagueNode --bso --game-dir "$long_game_dir" leaf4 QUOR004 1:100/4 "Leaf Four" Reno NV hub H C
+LeagueNode "${bso_way[@]}" --game-dir "$long_game_dir" leaf4 QUOR004 1:100/4 "Leaf Four" Reno NV hub H C
 LeaguePlayers coord Ann:50 Cy:70
 LeaguePlayers hub Hal:65
 LeaguePlayers leaf3 Dee:90 Fay:20

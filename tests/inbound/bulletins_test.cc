@@ -127,6 +127,9 @@ TEST_F(ScoreBulletinTest, NoFieldFromAnotherSystemReachesTheTerminalRawOrWidensA
       {"\x1b[2J", " [2J    ", "a clear-screen sequence"},
       {"\x1b]0;pwned\x07", " ]0;pwne", "an OSC title sequence, cut to the column"},
       {"3/1997\x07", "3/1997  ", "a BEL"},
+      {"\xC2\x9B" "2J", " 2J     ", "a CSI in UTF-8"},
+      {"M\x84rz\x9B", "M\x84rz\x9B   ", "letters and a sign in CP437, kept"},
+      {"M\xC3\xA4rz", "M\xC3\xA4rz   ", "a letter in UTF-8, kept"},
       {huge, "PPPPPPPP", "ten megabytes"},
   };
   const std::string rest = "\x1b[31mAnn             \x1b[33m       50 \x1b[35mOther                 "
@@ -166,11 +169,6 @@ TEST(BulletinTimeText, ReadsTheHourOnATwelveHourClock) {
     SCOPED_TRACE(c.time);
     EXPECT_EQ(c.want, BulletinTimeText(c.time));
   }
-}
-
-TEST(ShownText, BlanksControlBytesAndKeepsTheHighHalf) {
-  EXPECT_EQ("a b c d ", ShownText("a\x1b" "b\tc\x7F" "d\r"));
-  EXPECT_EQ("\xB3\xC4\x82t\xE9", ShownText("\xB3\xC4\x82t\xE9"));
 }
 
 }  // namespace

@@ -152,6 +152,24 @@ TEST_F(DosNameResolverTest, MatchesListsTheOnDiskSpellingsInByteOrder) {
   EXPECT_EQ(std::vector<std::string>{}, Described(resolver.Matches(DosName("ibbs\\"))));
 }
 
+// A pattern's letters before its first wildcard match in any case, and
+// names before and after those that share them stay out.
+TEST_F(DosNameResolverTest, MatchesTheNamesThatBeginAsThePatternInAnyCase) {
+  for (const char* name : {"QUOR3.005", "quor3.005.bad", "Quor3.005.BAD2", "QUOR3.005.bad.x", "QUOR3.00", "QUOR3.006.bad",
+                           "QUOR3.005_bad", "a", "z"}) {
+    WriteHostFile(std::string("inbound/") + name, "");
+  }
+  DosNameResolver resolver;
+  EXPECT_EQ((std::vector<std::string>{HostPath("inbound/QUOR3.005.bad.x") + " file",
+                                      HostPath("inbound/Quor3.005.BAD2") + " file",
+                                      HostPath("inbound/quor3.005.bad") + " file"}),
+            Described(resolver.Matches(DosName("INBOUND\\qUoR3.005.BaD*"))));
+  EXPECT_EQ((std::vector<std::string>{HostPath("inbound/QUOR3.005_bad") + " file",
+                                      HostPath("inbound/quor3.005.bad") + " file"}),
+            Described(resolver.Matches(DosName("inbound\\quor3.005?BAD"))));
+  EXPECT_EQ(9u, resolver.Matches(DosName("inbound\\*")).size());
+}
+
 TEST_F(DosNameResolverTest, ReadsADirectoryOnceForManyNames) {
   for (int i = 0; i < 40; ++i) WriteHostFile("IBBS/QQ70" + std::to_string(10 + i) + ".DAT", "");
   DosNameResolver resolver;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/screen.h"
+#include "platform/file_system.h"
 #include "support/command_test.h"
 
 namespace quoribbs {
@@ -30,10 +31,28 @@ class CheckTest : public testing::CommandTest {
     MakeHostDirectory("inbound");
     MakeHostDirectory("ibbs");
   }
-  // Every file below the program's directory with its content.
+  // A node that hands its files to the outbound, after an OUTBOUND that
+  // listed QUOR1.002 for its hub.
+  void ConfigureWithOutboundAndRun() {
+    Configure();
+    std::vector<std::string> config = NodeConfig();
+    config[5] = "BSO:" + HostPath("outbound");
+    WriteHostFile("ibbs.cfg", CrLfLines(config));
+    MakeHostDirectory("outbound");
+    WriteHostFile("qqibbs.sco", kGameScores);
+    ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  }
+  // Every file below the program's directory with its content; one beyond
+  // what the program reads (a sparse one) with its size.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const std::string& name : ListHostFiles()) files[name] = name.ends_with("/") ? "" : ReadHostFile(name);
+    for (const std::string& name : ListHostFiles()) {
+      std::error_code no_size;  // a directory, or a link to nothing
+      const std::uintmax_t size = std::filesystem::file_size(HostPath(name), no_size);
+      files[name] = name.ends_with("/")                           ? ""
+                    : !no_size && size > FileSystem::kLargestFile ? std::to_string(size) + " bytes"
+                                                                  : ReadHostFile(name);
+    }
     return files;
   }
   // Runs CHECK and proves that it changed nothing.
@@ -80,6 +99,8 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
                 "  working directory " + HostPath("ibbs") + ": exists\n"
                 "  netmail directory " + HostPath("netmail") + ": exists, can be read and written\n"
                 "  inbound directory " + HostPath("inbound") + ": exists, can be read and written\n"
+                "  league files are taken from any sender: there is no sender register " +
+                HostPath("ibbs/senders") + "\n"
                 "Waiting in the inbound directory for this node\n"
                 "  " + HostPath("inbound/QQ3002.DAT") + ": the next INBOUND builds the scores bulletin from it\n"
                 "  " + HostPath("inbound/QQ2002.DAT") + ": older; the next INBOUND deletes it unread\n"
@@ -95,7 +116,7 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
                 "The end of the log " + HostPath("quoribbs.log") + "\n"
                 "  line 4\n  line 5\n  line 6\n  line 7\n  line 8\n  line 9\n  line 10\n  line 11\n"
                 "  line 12\n  line 13\n  line 14\n"
-                "  an ?[2J escape\n"
+                "  an  [2J escape\n"
                 "Nothing is wrong.\n",
             console_.Screen());
 
@@ -113,13 +134,7 @@ TEST_F(CheckTest, SaysWhatASoundNodeIsAndWhatWaitsAndChangesNoFile) {
 // A node that hands its files straight to the mailer's binkley-style
 // outbound: CHECK looks there, and lists what waits in the attach lists.
 TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
-  Configure();
-  std::vector<std::string> config = NodeConfig();
-  config[5] = "BSO:" + HostPath("outbound");
-  WriteHostFile("ibbs.cfg", CrLfLines(config));
-  MakeHostDirectory("outbound");
-  WriteHostFile("qqibbs.sco", kGameScores);
-  ASSERT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
+  ConfigureWithOutboundAndRun();
   EXPECT_EQ(ExitStatus::kDone, RunCheck());
   EXPECT_TRUE(Shows("  outbound directory " + HostPath("outbound") + ": exists, can be read and written"));
   EXPECT_TRUE(Shows("  " + HostPath("outbound/00640001.hlo") + ": " + HostPath("QUOR1.002") )) << console_.Screen();
@@ -128,6 +143,54 @@ TEST_F(CheckTest, LooksIntoTheOutboundOfANodeThatUsesOne) {
   std::filesystem::remove_all(HostPath("outbound"));
   EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
   EXPECT_TRUE(Shows("  PROBLEM: outbound directory " + HostPath("outbound") + " does not exist"));
+}
+
+// An attach list CHECK cannot read is one of its answers: named as a
+// problem, and the report goes on to the lists after it and to the end,
+// with no log written.
+TEST_F(CheckTest, NamesAnAttachListItCannotReadAndGoesOn) {
+  ConfigureWithOutboundAndRun();  // 00640001.hlo lists QUOR1.002
+  WriteHostFile("outbound/00640001.clo", "");
+  std::filesystem::resize_file(HostPath("outbound/00640001.clo"), FileSystem::kLargestFile + 1);
+
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  EXPECT_TRUE(Shows("  PROBLEM: " + HostPath("outbound/00640001.clo") + " cannot be read: Out of memory"))
+      << console_.Screen();
+  EXPECT_TRUE(Shows("  " + HostPath("outbound/00640001.hlo") + ": " + HostPath("QUOR1.002")));
+  EXPECT_TRUE(Shows("Run record " + HostPath("lstibbs.dat")));
+  EXPECT_TRUE(console_.Screen().ends_with("\n1 problem found: see the lines marked PROBLEM.\n")) << console_.Screen();
+}
+
+// A value from a file is shown as the bulletins show one: no control
+// character of either kind reaches the sysop's terminal, neither the C0
+// ones nor the C1 ones written in UTF-8, and letters of CP437 and of
+// UTF-8 stay as written.
+TEST_F(CheckTest, ShowsNoControlCharacterThatAFileHolds) {
+  Configure("QUOR004");
+  const std::string csi = "\xC2\x9B";
+  std::vector<std::string> config = NodeConfig("QUOR004");
+  config[5] = "BSO:" + HostPath("out\x1b[2J" + csi + "31mbound");
+  config[7] = "Baltimore " + csi + "5m M\xC3\xBCnchen M\x81nchen";
+  WriteHostFile("ibbs.cfg", CrLfLines(config));
+  WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Fi\x1b[2Jve" + csi + "0m\",\"AHOLD\"\r\n");
+  WriteHostFile("quoribbs.log", "an " + csi + "[2J escape\x07\r\n");
+
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  const std::string& screen = console_.Screen();
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(screen[i]);
+    const auto next = i + 1 < screen.size() ? static_cast<unsigned char>(screen[i + 1]) : 0;
+    EXPECT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next <= 0x9F))
+        << "a control character at " << i << " of\n" << screen;
+  }
+  for (const std::string& line :
+       {"  PROBLEM: outbound directory " + HostPath("out [2J 31mbound") + " does not exist",
+        std::string("  BBS name \"The Castle\", location \"Baltimore  5m M\xC3\xBCnchen M\x81nchen\", plays per day "
+                    "\"10\" and \"5\""),
+        std::string("  Downlink 005 \"Fi [2Jve 0m\", address 1:300/5, mail to it held"),
+        std::string("  an  [2J escape ")}) {
+    EXPECT_TRUE(Shows(line)) << line << "\n" << screen;
+  }
 }
 
 // Each kind of mistake is named with its file and line, and CHECK ends with
@@ -210,6 +273,35 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
                               (c.problems.size() == 1 ? " problem" : " problems") +
                               " found: see the lines marked PROBLEM.\n";
     EXPECT_TRUE(console_.Screen().ends_with(count)) << console_.Screen();
+  }
+}
+
+// A downlink list that no run takes still says which downlinks are meant:
+// every whole entry is shown with what waits from it, whatever the damage.
+TEST_F(CheckTest, ShowsTheWholeEntriesOfADamagedDownlinkList) {
+  struct Case {
+    const char* why;
+    std::string last_entry;
+    std::string downlinks;
+  };
+  const Case kCases[] = {
+      {"the last entry cut short", "\"007\",\"1:300/7\"\r\n", "2 downlink(s)"},
+      {"the last entry's flavour wrong", "\"007\",\"1:300/7\",\"Seven\",\"HOLD\"\r\n", "3 downlink(s)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    Configure("QUOR004");
+    WriteHostFile("ibbshub.cfg",
+                  "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n\"006\",\"1:300/6\",\"Six\",\"ACRASH\"\r\n" + c.last_entry);
+    WriteHostFile("inbound/QUOR3.006", "\"10\"\r\n\"5\"\r\n\"Eve\",3,\"Six\",\"Far\"\r\n");
+    EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+    for (const std::string& line : {"  Role: Regional hub, " + c.downlinks,
+                                    std::string("  Downlink 005 \"Five\", address 1:300/5, mail to it held"),
+                                    std::string("  Downlink 006 \"Six\", address 1:300/6, mail to it crashed"),
+                                    "  " + HostPath("inbound/QUOR3.006") + ": the next OUTBOUND takes its players"}) {
+      EXPECT_TRUE(Shows(line)) << line << "\n" << console_.Screen();
+    }
   }
 }
 
@@ -393,6 +485,16 @@ TEST_F(CheckTest, TellsWhetherTodaysRunIsDoneWithoutUsingItUp) {
   EXPECT_TRUE(Shows("  Kill-file-sent N: quoribbs works once a day"));
   EXPECT_TRUE(Shows("  the last finished run was today: today's run is done, the next can work tomorrow"));
   EXPECT_EQ(RunRecordBytes(15, 7), ReadHostFile("lstibbs.dat"));
+}
+
+// What a killed run left half written is the next run's to clear away;
+// CHECK leaves it, as it leaves every file.
+TEST_F(CheckTest, LeavesTheTemporaryFilesOfAKilledRun) {
+  Configure();
+  for (const char* name : {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"}) {
+    WriteHostFile(name, "part of a file");
+  }
+  EXPECT_EQ(ExitStatus::kDone, RunCheck());
 }
 
 TEST_F(CheckTest, NamesAProgramDirectoryTooLongForTheMessagesSubjects) {

@@ -67,6 +67,9 @@ TEST_F(ErrorTrapTest, EntryNamesTheErrorTheLocationAndTheFile) {
            "          Node ID: 005 File Accessed: in\\QUOR7.005\r\n"},
       {1234, "002", "x", 53,
        kSeparator + "03-15-1997 14:02:33 File not found LOC:  1234\r\n          Node ID: 002 File Accessed: x\r\n"},
+      {3, "0\x1b[2J5", "/srv/a\r\nb\xC2\x9B" "31m\xC3\xA9", 64,
+       kSeparator + "03-15-1997 14:02:33 Bad file name LOC:  3\r\n" +
+           "          Node ID: 0 [2J5 File Accessed: /srv/a  b 31m\xC3\xA9\r\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.location);
@@ -130,6 +133,30 @@ TEST_F(ErrorTrapTest, LogsTheHostPathOfTheFile) {
   EXPECT_NE(std::string::npos,
             ReadHostFile("quoribbs.log").find("File Accessed: " + HostPath("no/such/netmail/2.msg") + "\r\n"))
       << ReadHostFile("quoribbs.log");
+}
+
+// A path that holds a line end cannot be listed for the mailer; the entry
+// that says so stays whole, and CHECK shows it whole.
+TEST_F(ErrorTrapTest, WritesAPathThatHoldsALineEndOnTheEntrysOwnLine) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows file name holds no line end";
+#endif
+  const std::string dir = "game\r\nforged";
+  MakeHostDirectory(dir);
+  MakeHostDirectory("outbound");
+  program_path_ = HostPath(dir + "/quoribbs");
+  WriteHostFile(dir + "/ibbs.cfg", CrLfLines({"QUOR002", "1:2000/20", "QUOR001", "1:100/1", "AHOLD",
+                                              "BSO:" + HostPath("outbound"), HostPath("outbound"), "Baltimore MD", "Y"}));
+  WriteHostFile(dir + "/qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  WriteHostFile(dir + "/qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+  const std::string file_line = "          Node ID: N/A File Accessed: " + HostPath("game  forged/QUOR1.002");
+  EXPECT_EQ(kSeparator + "03-15-1997 14:02:33 Bad file name LOC:  9\r\n" + file_line + "\r\n",
+            ReadHostFile(dir + "/quoribbs.log"));
+
+  console_.Forget();
+  EXPECT_EQ(ExitStatus::kDone, RunCommand({"CHECK"}));
+  EXPECT_NE(std::string::npos, console_.Screen().find("\n  " + file_line + "\n")) << console_.Screen();
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ const std::string kUsageTranscript =
     "{14/0}                        Sample usage:      quoribbs SETUP\n"
     "{7/0}CHECK       Says what this node is and what is wrong with it.\n"
     "            Changes no file.\n"
+    "RECEIVED    Run by the mailer for each file it stores: records who\n"
+    "            sent it, so that league files are taken only from their owners.\n"
     "{7/0}";
 
 class StartUpTest : public testing::CommandTest {
@@ -68,7 +70,7 @@ TEST_F(StartUpTest, NamesAWordThatIsNoCommandAboveTheUsageScreen) {
       {{"FROBNICATE"}, true, "\"FROBNICATE\""},
       {{"x"}, false, "\"X\""},
       {{"setup", "now"}, true, "\"SETUP NOW\""},
-      {{"out\x1b[2Jbound"}, true, "\"OUT?[2JBOUND\""},
+      {{"out\x1b[2Jbound"}, true, "\"OUT [2JBOUND\""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shown_word);

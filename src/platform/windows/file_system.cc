@@ -196,6 +196,38 @@ bool WindowsFileSystem::Occupied(std::string_view name) {
   return false;
 }
 
+std::optional<FileIdentity> WindowsFileSystem::IdentityOf(std::string_view name) {
+  if (name.empty() || name.size() >= 32768 || name.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::optional<std::wstring> wide = WideText(resolver_.Resolve(name));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return std::nullopt;
+  }
+  const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  const std::uint64_t written =
+      (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+  return FileIdentity{size, static_cast<std::int64_t>(written)};
+}
+
+std::vector<std::string> WindowsFileSystem::FileNamesIn(std::string_view dir_name) {
+  std::vector<std::string> names;
+  if (dir_name.empty() || dir_name.size() >= 32768 || dir_name.find('\0') != std::string_view::npos) return names;
+  std::string pattern(dir_name);
+  if (pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
+  for (const DosNameResolver::Match& match : resolver_.Matches(pattern + "*")) {
+    if (match.kind == EntryKind::kDirectory) continue;
+    if (match.kind == EntryKind::kUnknown) {
+      const std::optional<std::wstring> wide = WideText(match.host_path);
+      const DWORD attributes = wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    }
+    std::string name = match.host_path.substr(match.host_path.find_last_of("\\/") + 1);
+    if (!name.empty() && name.front() != '.') names.push_back(std::move(name));
+  }
+  return names;
+}
+
 std::string WindowsFileSystem::ReadDelivered(std::string_view name) try {
   // The link itself is opened, never what it leads to, and a reserved
   // device name (CON, COM1, NUL) is no disk file.

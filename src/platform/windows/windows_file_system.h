@@ -20,6 +20,8 @@ class WindowsFileSystem : public FileSystem {
   bool Occupied(std::string_view name) override;
   /// Opens the link or junction itself, and refuses it.
   std::string ReadDelivered(std::string_view name) override;
+  std::optional<FileIdentity> IdentityOf(std::string_view name) override;
+  std::vector<std::string> FileNamesIn(std::string_view dir_name) override;
   void Append(std::string_view name, std::string_view bytes) override;
   void Replace(std::string_view name, std::string_view bytes) override;
   void ReplaceJoined(std::string_view name, std::span<const std::string_view> pieces) override;
