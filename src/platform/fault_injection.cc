@@ -132,6 +132,11 @@ void FaultInjectingFileSystem::RemoveLeftTemporaries(std::string_view dir_name) 
   real_->RemoveLeftTemporaries(dir_name);
 }
 
+bool FaultInjectingFileSystem::RemoveFlagOfEndedProcess(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->RemoveFlagOfEndedProcess(name);
+}
+
 std::string FaultInjectingFileSystem::HostPath(std::string_view name) {
   if (power_off_) throw PowerCut{};
   return real_->HostPath(name);

@@ -41,6 +41,9 @@ class WindowsFileSystem : public FileSystem {
   /// been moved to its name; what can be opened for no one else at once has
   /// no writer any more.
   void RemoveLeftTemporaries(std::string_view dir_name) override;
+  /// The flag is opened for no one else while it is judged, and removed
+  /// through that handle: nothing made under its name meanwhile is touched.
+  bool RemoveFlagOfEndedProcess(std::string_view name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 
