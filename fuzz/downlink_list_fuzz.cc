@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quoribbs::fuzz::FuzzHost host;
   quoribbs::Globals g = host.NewGlobals();
   // The loader's check: a list it passes is one every reader can use.
-  const bool sound = quoribbs::DownlinkListProblems("ibbshub.cfg", std::string(input)).empty();
+  bool sound = true;
+  quoribbs::FindDownlinkListProblems(g, g.HubConfigPath, [&](const quoribbs::ConfigProblem&) { return sound = false; });
   std::vector<quoribbs::DownlinkEntry> entries;
   try {
     entries = quoribbs::ReadDownlinkList(g);

@@ -53,7 +53,7 @@ constexpr NodeConfigLine kNodeConfigLines[] = {
     {"the hub's game identifier", AnyValue},
     {"the hub's network address", AddressProblem},
     {"AHOLD or ACRASH", FlavourProblem},
-    {"the netmail directory", DirectoryProblem},
+    {"the netmail directory", NetmailSettingProblem},
     {"the inbound directory", DirectoryProblem},
     {"the location", AnyValue},
     {"the kill-file-sent answer, Y or N", KfsProblem},
@@ -83,6 +83,27 @@ std::string TextProblem(std::string_view value, std::size_t longest) {
 }
 
 std::string DirectoryProblem(std::string_view value) { return TextProblem(value, kLongestDirectory); }
+
+std::string NetmailSettingProblem(std::string_view value) {
+  if (std::string text = DirectoryProblem(value); !text.empty()) return text;
+  // The mark alone names no directory: the attach lists and busy flags
+  // would go to the root, where no mailer looks.
+  if (const std::optional<std::string> outbound = BinkleyOutboundDir(value); outbound && outbound->empty()) {
+    return QuotedValue(value) + " names no outbound directory after the mark, as " +
+           std::string(kBinkleyOutboundMark) + "/var/spool/ftn/outbound does";
+  }
+  return "";
+}
+
+std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir) {
+  if (netmail_dir.size() < kBinkleyOutboundMark.size() ||
+      UpperCase(netmail_dir.substr(0, kBinkleyOutboundMark.size())) != kBinkleyOutboundMark) {
+    return std::nullopt;
+  }
+  std::string dir(netmail_dir.substr(kBinkleyOutboundMark.size()));
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
 
 std::string GameIdProblem(std::string_view value) {
   if (std::string too_long = TextProblem(value, kLongestGameId); !too_long.empty()) return too_long;
@@ -145,24 +166,82 @@ std::vector<ConfigProblem> GameConfigProblems(const std::string& file, const std
   return problems;
 }
 
-std::vector<ConfigProblem> DownlinkListProblems(const std::string& file, const std::string& text) {
-  FieldReader reader(text);
-  std::vector<ConfigProblem> problems;
-  while (!reader.AtEnd()) {
-    const std::vector<Field> entry = ReadFields(reader, kDownlinkEntryFields);
-    const int line = entry.front().line;
-    if (entry.size() < kDownlinkEntryFields) {
-      Add(problems, file, line, "",
-          "the entry ends after " + IntToText(static_cast<std::int32_t>(entry.size())) +
-              " of its four values: node code, network address, BBS name, AHOLD or ACRASH",
-          error::kInputPastEndOfFile);
-      break;
-    }
-    Add(problems, file, line, "the node code", NodeCodeProblem(entry[0].value));
-    Add(problems, file, entry[1].line, "the network address", AddressProblem(entry[1].value));
-    Add(problems, file, entry[3].line, "the flavour", FlavourProblem(entry[3].value));
+DownlinkListCheck::DownlinkListCheck(std::string file, Found found)
+    : file_(std::move(file)), found_(std::move(found)) {}
+
+bool DownlinkListCheck::Take(std::string_view piece) {
+  if (stopped_) return false;
+  const std::size_t end_of_file = piece.find('\x1A');
+  const bool ends = end_of_file != std::string_view::npos;
+  if (ends) piece = piece.substr(0, end_of_file);
+  std::size_t start = 0;
+  if (!partial_.empty() && partial_.back() == '\r' && !piece.empty()) {
+    // The last piece ended in a CR: its line ends there, or with this LF.
+    if (piece[0] == '\n') partial_ += piece[start++];
+    if (!TakeLine(partial_)) return false;
+    partial_.clear();
   }
-  return problems;
+  for (;;) {
+    std::size_t end = piece.find_first_of("\r\n", start);
+    // A CR at the end of the piece may be half of a CR LF: the next piece says.
+    if (end == std::string_view::npos || (piece[end] == '\r' && end + 1 == piece.size())) break;
+    if (piece[end] == '\r' && piece[end + 1] == '\n') ++end;
+    const std::string_view line = piece.substr(start, end + 1 - start);
+    start = end + 1;
+    if (partial_.empty()) {
+      if (!TakeLine(line)) return false;
+    } else {
+      partial_ += line;
+      if (!TakeLine(partial_)) return false;
+      partial_.clear();
+    }
+  }
+  partial_ += piece.substr(start);
+  if (ends) {
+    End();
+    stopped_ = true;
+  }
+  return !stopped_;
+}
+
+void DownlinkListCheck::End() {
+  if (stopped_) return;
+  if (!partial_.empty() && !TakeLine(partial_)) return;
+  partial_.clear();
+  stopped_ = true;
+  if (!entry_.empty()) {
+    Problem(entry_.front().line, "",
+            "the entry ends after " + IntToText(static_cast<std::int32_t>(entry_.size())) +
+                " of its four values: node code, network address, BBS name, AHOLD or ACRASH",
+            error::kInputPastEndOfFile);
+  }
+}
+
+bool DownlinkListCheck::TakeLine(std::string_view line) {
+  ++line_;
+  for (std::size_t pos = 0; pos < line.size();) {
+    entry_.push_back({std::string(ScanFieldView(line, pos).value), line_});
+    if (entry_.size() < kDownlinkEntryFields) continue;
+    const bool go_on = Problem(entry_[0].line, "the node code", NodeCodeProblem(entry_[0].value)) &&
+                       Problem(entry_[1].line, "the network address", AddressProblem(entry_[1].value)) &&
+                       Problem(entry_[3].line, "the flavour", FlavourProblem(entry_[3].value));
+    entry_.clear();
+    if (!go_on) {
+      stopped_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DownlinkListCheck::Problem(int line, std::string_view subject, const std::string& what, std::int16_t number) {
+  return what.empty() || found_(ConfigProblem{file_, line, std::string(subject), what, number});
+}
+
+void FindDownlinkListProblems(Globals& g, const std::string& path, const DownlinkListCheck::Found& found) {
+  DownlinkListCheck check(path, found);
+  g.Host.Files.ReadInPieces(path, [&](std::string_view piece) { return check.Take(piece); });
+  check.End();
 }
 
 std::vector<std::string> ConfigValues(const std::string& text, std::size_t count) {

@@ -70,6 +70,7 @@ constexpr ErrorText kErrorTexts[] = {
     {74, "Rename across disks"},
     {75, "Path/File access error"},
     {76, "Path not found"},
+    {80, "Interrupted"},
 };
 
 constexpr std::string_view kSeparator = "--------------------------------------------------------------------------";

@@ -24,8 +24,8 @@ void Print(Globals& g, std::string_view text) {
 }
 
 void PrintLine(Globals& g, std::string_view text) {
-  Print(g, text);
-  Print(g, "\n");
+  // One write for the line and its end: a run shows a dozen lines.
+  Print(g, std::string(text) + "\n");
 }
 
 void ShowBanner(Globals& g, std::string_view title, std::string_view command_line) {

@@ -5,6 +5,7 @@
 #include "common/common_routines.h"
 #include "common/error_log.h"
 #include "platform/dos_names.h"
+#include "platform/file_system.h"
 #include "platform/host_paths.h"
 #include "platform/trap_error.h"
 
@@ -70,23 +71,15 @@ std::string ListPath(const ListPlace& place, char flavour_letter) {
 // The file a line of an attach list names, or nothing for a line that names
 // none to send: "~" marks one the mailer has sent, "!" a comment. Any other
 // prefix ("^", "#", "-", "@", a blank) says what to do after sending; a
-// line without one names its file whole.
+// line without one names its file whole. Blanks and carriage returns at the
+// end are no part of the name: a list edited by hand or written by another
+// program may end its lines so, and the mailers read past them.
 std::optional<std::string> ListedFile(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   if (line.empty() || line.front() == '~' || line.front() == '!') return std::nullopt;
   if (std::string_view("^#-@ ").find(line.front()) != std::string_view::npos) line.remove_prefix(1);
   if (line.empty()) return std::nullopt;
   return std::string(line);
-}
-
-std::vector<std::string> ListedFiles(std::string_view list) {
-  std::vector<std::string> files;
-  while (!list.empty()) {
-    const std::size_t end = list.find('\n');
-    if (std::optional<std::string> file = ListedFile(list.substr(0, end))) files.push_back(std::move(*file));
-    list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
-  }
-  return files;
 }
 
 // The list's content, empty when there is none. Read by its name, never from
@@ -109,9 +102,10 @@ class BusyFlag {
   BusyFlag(Globals& g, const ListPlace& place, const std::string& path) : g_(g), path_(path) {
     int waited = 0;
     bool made_directories = false;
+    const std::string mark = FlagOwnerMark();
     for (;;) {
       try {
-        g_.Host.Files.CreateNew(path_, "");
+        g_.Host.Files.CreateNew(path_, mark);
         return;
       } catch (const TrapError& failure) {
         if (failure.number() == error::kPathNotFound && !made_directories) {
@@ -123,6 +117,11 @@ class BusyFlag {
           continue;
         }
         if (failure.number() != error::kFileAlreadyExists) throw;
+      }
+      if (g_.Host.Files.RemoveFlagOfEndedProcess(path_)) {
+        WriteLogNotice(g_, "The busy flag " + g_.Host.Files.HostPath(path_) +
+                               " was left by a run on this machine that has ended; this run takes it over.");
+        continue;
       }
       if (waited >= kBusyFlagWaitTicks) GiveUp();
       DelayTicks(g_, kBusyFlagRetryTicks);
@@ -178,16 +177,6 @@ BinkleyAddress Destination(std::int16_t zone, std::int16_t net, std::int16_t nod
 
 }  // namespace
 
-std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir) {
-  if (netmail_dir.size() < kBinkleyOutboundMark.size() ||
-      UpperCase(netmail_dir.substr(0, kBinkleyOutboundMark.size())) != kBinkleyOutboundMark) {
-    return std::nullopt;
-  }
-  std::string dir(netmail_dir.substr(kBinkleyOutboundMark.size()));
-  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  return dir;
-}
-
 std::string AttachListPath(std::string_view outbound, std::int16_t own_zone, const BinkleyAddress& dest,
                            const std::string& flavour) {
   return ListPath(PlaceOf(outbound, own_zone, dest), FlavourLetter(flavour));
@@ -213,16 +202,31 @@ void SendByBinkleyOutbound(Globals& g, const std::string& attached_path, std::in
   const std::string list_path = AttachListPath(outbound, g.NodeZone, dest, flavour);
 
   BusyFlag flag(g, place, BusyFlagPath(outbound, g.NodeZone, dest));
-  const std::string list = ReadListIfThere(g, list_path);
-  const std::vector<std::string> listed = ListedFiles(list);
-  if (std::ranges::find(listed, file) == listed.end()) {
-    // A list whose last line lacks its end (written by hand, say) gets one
-    // first, so that the new line stands on its own.
-    const std::string line_start = list.empty() || list.back() == '\n' ? "" : "\r\n";
-    g.Host.Files.Append(list_path, line_start + kDeleteAfterSending + file + "\r\n");
-  }
+  const std::string addition = ListAddition(ReadListIfThere(g, list_path), file);
+  if (!addition.empty()) g.Host.Files.Append(list_path, addition);
   flag.Release();
 }
+
+std::vector<std::string> ListedFiles(std::string_view list) {
+  std::vector<std::string> files;
+  while (!list.empty()) {
+    const std::size_t end = list.find('\n');
+    if (std::optional<std::string> file = ListedFile(list.substr(0, end))) files.push_back(std::move(*file));
+    list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+  }
+  return files;
+}
+
+std::string ListAddition(std::string_view list, const std::string& file) {
+  const std::vector<std::string> listed = ListedFiles(list);
+  if (std::ranges::find(listed, file) != listed.end()) return "";
+  // A list whose last line lacks its end (written by hand, say) gets one
+  // first, so that the new line stands on its own.
+  const std::string line_start = list.empty() || list.back() == '\n' ? "" : "\r\n";
+  return line_start + kDeleteAfterSending + file + "\r\n";
+}
+
+std::string OtherZonesOutbounds(std::string_view outbound) { return std::string(outbound) + ".???"; }
 
 std::vector<WaitingAttach> ListWaitingAttaches(Globals& g, const std::vector<NetworkAddress>& links) {
   std::vector<WaitingAttach> waiting;

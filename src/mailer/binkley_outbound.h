@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/config_check.h"
 #include "common/globals.h"
 #include "common/network_address.h"
 
@@ -17,14 +18,7 @@ namespace quoribbs {
 /// deletes it. No tosser, no message, no limit on the path.
 ///
 /// A node takes this way when its netmail-directory setting is the outbound
-/// in the marked form "BSO:" + directory, e.g. "BSO:/var/spool/ftn/outbound"
-/// (the mark in any case). The directory is the outbound of the node's own
-/// zone, as the mailer's configuration names it.
-inline constexpr std::string_view kBinkleyOutboundMark = "BSO:";
-
-/// The outbound directory a netmail-directory setting names in the marked
-/// form, without a trailing separator; nothing for a *.msg netmail directory.
-std::optional<std::string> BinkleyOutboundDir(std::string_view netmail_dir);
+/// in the marked form (see BinkleyOutboundDir).
 
 /// A destination as the outbound spells it; a point is a system of its own.
 struct BinkleyAddress {
@@ -52,10 +46,26 @@ inline constexpr int kBusyFlagWaitTicks = 2184;
 /// under the destination's busy flag, unless the list names it already. A
 /// flag someone else holds longer than kBusyFlagWaitTicks ends the run with
 /// error 24 and a log line that names the flag and says when it is stale;
-/// the flag this run made is removed on every way out, a failure too.
+/// the flag this run made is removed on every way out, a failure too. The
+/// flag says whose it is (FlagOwnerMark); one that a run on this machine
+/// left behind when it was killed is taken over, with a log line.
 /// A path holding a line break cannot be listed: error 64.
 void SendByBinkleyOutbound(Globals& g, const std::string& attached_path, std::int16_t dest_zone,
                            std::int16_t dest_net, std::int16_t dest_node, const std::string& flavour);
+
+/// The files an attach list names to be sent, in its order, whoever wrote
+/// it: lines end in LF or CR LF, and a line names its file after one prefix
+/// character of "^#-@ " or none; "~" (sent) and "!" (a comment) name none.
+std::vector<std::string> ListedFiles(std::string_view list);
+
+/// What to append to an attach list so that it names the file (a host path
+/// without line breaks) for sending and deleting: its line, after a line end
+/// for a list whose last line lacks one; empty when the list names it already.
+std::string ListAddition(std::string_view list, const std::string& file);
+
+/// The outbounds of the other zones beside the outbound of the node's own,
+/// <outbound>.<zzz>, as a directory name with wildcards.
+std::string OtherZonesOutbounds(std::string_view outbound);
 
 /// One file this node handed to the mailer that waits in the outbound.
 struct WaitingAttach {

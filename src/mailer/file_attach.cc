@@ -24,6 +24,14 @@ MailerWay MailerWayOf(std::string_view netmail_setting) {
   return {std::string(netmail_setting), "netmail"};
 }
 
+void RemoveTemporariesLeftForMailer(Globals& g) {
+  const MailerWay way = MailerWayOf(g.NetmailDir);
+  g.Host.Files.RemoveLeftTemporaries(way.Directory);
+  // Files for another zone's systems go to that zone's outbound, flags and
+  // lists made there the same way.
+  if (BinkleyOutboundDir(g.NetmailDir)) g.Host.Files.RemoveLeftTemporaries(OtherZonesOutbounds(way.Directory));
+}
+
 std::vector<WaitingMail> ListWaitingMail(Globals& g, const std::vector<NetworkAddress>& links) {
   if (!BinkleyOutboundDir(g.NetmailDir)) return ListWaitingMessages(g);
   std::vector<WaitingMail> waiting;

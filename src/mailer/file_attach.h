@@ -26,6 +26,12 @@ struct MailerWay {
 };
 MailerWay MailerWayOf(std::string_view netmail_setting);
 
+/// Removes what killed runs left half made where the node hands its files
+/// to the mailer: the netmail directory, or the outbound and those of the
+/// other zones beside it. Files in the making of other nodes' runs that share
+/// the directory stay.
+void RemoveTemporariesLeftForMailer(Globals& g);
+
 /// One file this node handed to the mailer that the mailer has not taken yet.
 struct WaitingMail {
   std::string Entry;           // host path of what the mailer reads: the message file or the attach list

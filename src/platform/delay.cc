@@ -3,10 +3,17 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/interruption.h"
+
 namespace quoribbs {
 
 void SleepDelay::Pause(int ticks) {
-  if (ticks > 0) std::this_thread::sleep_for(std::chrono::milliseconds(55) * ticks);
+  // Tick by tick, so that a run asked to stop during a long wait (for a
+  // busy flag, for another run) stops within one.
+  for (int tick = 0; tick < ticks && !InterruptionPending(); ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(55));
+  }
+  StopIfInterrupted();
 }
 
 }  // namespace quoribbs

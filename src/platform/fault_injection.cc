@@ -45,6 +45,13 @@ std::string FaultInjectingFileSystem::Read(std::string_view name) {
   return content;
 }
 
+void FaultInjectingFileSystem::ReadInPieces(std::string_view name,
+                                            const std::function<bool(std::string_view)>& take) {
+  Count(name);
+  real_->ReadInPieces(name, take);
+  Completed(Operation::kRead, name);
+}
+
 bool FaultInjectingFileSystem::Occupied(std::string_view name) {
   if (power_off_) throw PowerCut{};
   return real_->Occupied(name);
@@ -123,6 +130,11 @@ DirectoryAccess FaultInjectingFileSystem::CheckDirectory(std::string_view name) 
 void FaultInjectingFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
   if (power_off_) throw PowerCut{};
   real_->RemoveLeftTemporaries(dir_name);
+}
+
+bool FaultInjectingFileSystem::RemoveFlagOfEndedProcess(std::string_view name) {
+  if (power_off_) throw PowerCut{};
+  return real_->RemoveFlagOfEndedProcess(name);
 }
 
 std::string FaultInjectingFileSystem::HostPath(std::string_view name) {

@@ -17,9 +17,10 @@ struct PowerCut {};
 /// A file system in front of another one that counts the operations of
 /// the runs through it and makes one of them fail, for tests that prove a
 /// failure anywhere leaves every file whole. Only operations that can fail
-/// count: Exists, Occupied, IdentityOf, FileNamesIn, HostPath and
-/// CheckDirectory are questions whose failures the program already treats
-/// as "no such file", and the clean-up of leftovers ignores its failures.
+/// count: Exists, Occupied, IdentityOf, FileNamesIn, HostPath,
+/// CheckDirectory and RemoveFlagOfEndedProcess are questions whose failures
+/// the program already treats as "no such file" or "not stale", and the
+/// clean-up of leftovers ignores its failures.
 class FaultInjectingFileSystem : public FileSystem {
  public:
   enum class Fault {
@@ -48,6 +49,7 @@ class FaultInjectingFileSystem : public FileSystem {
 
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
   std::optional<FileIdentity> IdentityOf(std::string_view name) override;
@@ -64,6 +66,7 @@ class FaultInjectingFileSystem : public FileSystem {
   DirectoryAccess CheckDirectory(std::string_view name) override;
   void ForgetListings() override { real_->ForgetListings(); }
   void RemoveLeftTemporaries(std::string_view dir_name) override;
+  bool RemoveFlagOfEndedProcess(std::string_view name) override;
 
  private:
   // Counts the operation and raises the injected fault when it is the one.

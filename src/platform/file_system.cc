@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,11 +10,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
 
 #include "platform/host_errors.h"
+#include "platform/interruption.h"
+#include "platform/own_files.h"
 #include "platform/trap_error.h"
 
 namespace quoribbs {
@@ -77,12 +81,12 @@ int WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
 }
 
 // A name in dir for a file of the program's own that is not yet in place,
-// of the form mkstemp gives: ".quoribbs-" and six letters or digits.
+// of the form mkstemp gives: the prefix and six letters or digits.
 std::string TemporaryName(const std::string& dir) {
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937 random(std::random_device{}());
-  std::string name = dir + "/.quoribbs-";
-  for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+  std::string name = dir + "/" + std::string(kTemporaryPrefix);
+  for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) name += kLetters[random() % kLetters.size()];
   return name;
 }
 
@@ -134,12 +138,15 @@ int WriteExclusively(const std::string& host_path, std::string_view bytes) {
   return failure;
 }
 
+// What no file operation may wait on: a pipe (FIFO) or a socket.
+bool IsPipeOrSocket(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
+
 bool ContainsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
-// Files are written under this name beside their own, then renamed or
-// linked to it; the X's become a unique suffix.
-constexpr std::string_view kTemporaryPrefix = ".quoribbs-";
+// Files are written under a temporary name beside their own, then renamed
+// or linked to it; mkstemp makes these X's a unique suffix.
 constexpr std::string_view kTemporarySuffix = "XXXXXX";
+static_assert(kTemporarySuffix.size() == kTemporarySuffixLength);
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -185,6 +192,7 @@ std::optional<TemporaryFile> MakeTemporaryFile(const std::string& dir) {
 // caller last noted.
 
 std::string PosixFileSystem::ResolveForUse(std::string_view name) {
+  StopIfInterrupted();  // before anything is changed, so that the stop leaves every file whole
   if (name.empty() || ContainsNul(name)) RaiseError(error::kBadFileName);
   return resolver_.Resolve(name);
 }
@@ -233,19 +241,41 @@ std::string ReadAll(const FileDescriptor& file, const struct stat& info) {
   return content;
 }
 
-}  // namespace
-
-std::string PosixFileSystem::Read(std::string_view name) try {
-  const std::string host = ResolveForUse(name);
-  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+// Opens a file to be read, which a directory, a pipe or a socket is not.
+FileDescriptor OpenForReading(const std::string& host, struct stat& info) {
+  // O_NONBLOCK: a pipe planted under the name would stop the open until
+  // someone writes to it, holding the run and whatever flag it holds.
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     if (errno == ENOENT) RaiseError(MissingErrorNumber(host));
     RaiseHostError(errno);
   }
-  struct stat info {};
   if (::fstat(file.get(), &info) != 0) RaiseHostError(errno);
-  if (S_ISDIR(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  if (S_ISDIR(info.st_mode) || IsPipeOrSocket(info.st_mode)) RaiseError(error::kPathFileAccessError);
+  return file;
+}
+
+}  // namespace
+
+std::string PosixFileSystem::Read(std::string_view name) try {
+  struct stat info {};
+  const FileDescriptor file = OpenForReading(ResolveForUse(name), info);
   return ReadAll(file, info);
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void PosixFileSystem::ReadInPieces(std::string_view name, const std::function<bool(std::string_view)>& take) try {
+  struct stat info {};
+  const FileDescriptor file = OpenForReading(ResolveForUse(name), info);
+  std::string piece(kPieceSize, '\0');
+  for (;;) {
+    const ssize_t got = ::read(file.get(), piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseHostError(errno);
+    if (got == 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return;
+  }
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -313,20 +343,24 @@ void PosixFileSystem::Append(std::string_view name, std::string_view bytes) try 
   // Whether this append makes the file: a file that a failed first write
   // leaves empty is not nothing (an empty downlink list makes a hub).
   bool created = false;
-  int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // O_NONBLOCK, as for Read: a pipe without a reader fails the open at once.
+  constexpr int kAppending = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(host.c_str(), kAppending);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(host.c_str(), kAppending | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // made just now
+    if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), kAppending);  // made just now
   }
   FileDescriptor file(fd);
+  if (file.get() < 0 && errno == ENXIO) RaiseError(error::kPathFileAccessError);  // a pipe that no one reads
   if (file.get() < 0) RaiseError(errno == ENOENT ? error::kPathNotFound : ErrorNumberOfHostError(errno));
+  struct stat info {};
+  const bool sized = ::fstat(file.get(), &info) == 0;
+  if (sized && IsPipeOrSocket(info.st_mode)) RaiseError(error::kPathFileAccessError);
   resolver_.NoteCreated(host, EntryKind::kFile);
   // A failure leaves the file as it was: gone if this append made it,
   // otherwise cut back to the end it had, so that no half record stays
   // behind. Should the cut fail too, the first failure is the one to report.
-  struct stat info {};
-  const bool sized = ::fstat(file.get(), &info) == 0;
   int failure = sized ? 0 : errno;
   if (failure == 0) failure = WriteAll(file.get(), bytes);
   if (failure != 0 && sized && !created) {
@@ -510,23 +544,72 @@ DirectoryAccess PosixFileSystem::CheckDirectory(std::string_view name) {
   return access;
 }
 
+namespace {
+
+// Removes host_path, a temporary file's name, unless its writer still holds
+// the file.
+void RemoveIfLeftTemporary(DosNameResolver& resolver, const std::string& host_path) {
+  // A file that its writer still holds is being written; a link or any
+  // other entry under such a name is not ours to remove.
+  FileDescriptor file(::open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  struct stat opened {}, named {};
+  if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || ::lstat(host_path.c_str(), &named) != 0 ||
+      !SameFile(opened, named)) {
+    return;
+  }
+  if (::unlink(host_path.c_str()) == 0) resolver.NoteRemoved(host_path);
+}
+
+}  // namespace
+
 void PosixFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
   if (ContainsNul(dir_name)) return;
-  std::string pattern(dir_name);
-  if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
-  pattern += std::string(kTemporaryPrefix) + std::string(kTemporarySuffix.size(), '?');
-  for (const DosNameResolver::Match& match : resolver_.Matches(pattern)) {
-    // A file that its writer still holds is being written; a link or any
-    // other entry under such a name is not ours to remove.
-    FileDescriptor file(::open(match.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    struct stat opened {}, named {};
-    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || ::lstat(match.host_path.c_str(), &named) != 0 ||
-        !SameFile(opened, named)) {
-      continue;
+  for (const std::string& dir : MatchingDirectories(resolver_, dir_name)) {
+    for (const DosNameResolver::Match& match : resolver_.Matches(TemporaryNamePattern(dir))) {
+      if (IsTemporaryName(SplitHostPath(match.host_path).name)) RemoveIfLeftTemporary(resolver_, match.host_path);
     }
-    if (::unlink(match.host_path.c_str()) == 0) resolver_.NoteRemoved(match.host_path);
   }
+}
+
+namespace {
+
+// This host's line of a busy flag; empty when the host has no name to give.
+std::string FlagHostLine() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "";
+  return "quoribbs on " + std::string(name) + "\n";
+}
+
+// Whether a busy flag's content is this host's FlagOwnerMark of a process
+// that no longer runs. A process of another user answers EPERM, and runs.
+bool MarksAnEndedProcess(std::string_view mark) {
+  const std::optional<std::int64_t> pid = FlagOwnerProcess(mark, FlagHostLine());
+  if (!pid || *pid > std::numeric_limits<pid_t>::max() || *pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+std::string FlagOwnerMark() { return std::to_string(::getpid()) + "\n" + FlagHostLine(); }
+
+bool PosixFileSystem::RemoveFlagOfEndedProcess(std::string_view name) {
+  if (name.empty() || ContainsNul(name)) return false;
+  const std::string host = resolver_.Resolve(name);
+  FileDescriptor flag(::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  // Another run that judges the same flag holds the lock, and removes it.
+  if (flag.get() < 0 || ::flock(flag.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  struct stat opened {}, named {};
+  char content[kLargestFlag + 1];
+  if (::fstat(flag.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+  const ssize_t got = ::read(flag.get(), content, sizeof content);
+  if (got < 0 || got > static_cast<ssize_t>(kLargestFlag)) return false;
+  if (!MarksAnEndedProcess(std::string_view(content, static_cast<std::size_t>(got)))) return false;
+  // A run that took the flag over before us has removed this file and may
+  // have made its own under the name; that one is not the flag judged.
+  if (::lstat(host.c_str(), &named) != 0 || !SameFile(opened, named) || ::unlink(host.c_str()) != 0) return false;
+  resolver_.NoteRemoved(host);
+  return true;
 }
 
 std::string PosixFileSystem::HostPath(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +63,12 @@ class FileSystem {
   /// kLargestFile is refused with 7, out of memory, before any of it is
   /// read.
   virtual std::string Read(std::string_view name) = 0;
+  /// Read, a piece of at most kPieceSize bytes at a time: hands the file's
+  /// bytes to `take` in order, until the end or until `take` returns false,
+  /// so that a file of any size is read in the memory of one piece. Fails
+  /// as Read does, but for the largest file, which does not apply.
+  virtual void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) = 0;
+  static constexpr std::size_t kPieceSize = std::size_t{64} << 10;
   /// For a name where another program delivers files: true when anything
   /// but a directory has it, also a symbolic link (a dangling one too), a
   /// pipe or a device. No wildcards; every failure is false.
@@ -116,15 +123,32 @@ class FileSystem {
   /// Removes the temporary files that a killed run of the program left in
   /// the directory (see Replace and CreateNew), but never one that a run
   /// still writes, here or in another program directory that shares this
-  /// one. Nothing is reported: a leftover that stays harms nobody.
+  /// one, nor another program's file whose name differs only in case. The
+  /// directory's last component may hold "?" and "*": every directory it
+  /// matches is cleaned. Nothing is reported: a leftover that stays harms
+  /// nobody.
   virtual void RemoveLeftTemporaries(std::string_view dir_name) = 0;
+  /// Removes the busy flag of that name when this host's FlagOwnerMark says
+  /// it was made by a process of this host that has ended without removing
+  /// it; true when it did. A flag that says nothing this host can judge
+  /// (empty, binkd's bare process id, another host's), one whose process
+  /// still runs, and anything but a small regular file stay, and so does a
+  /// flag that another run made after the one judged: of runs taking over
+  /// one stale flag at the same time, one removes it. Every failure is false.
+  virtual bool RemoveFlagOfEndedProcess(std::string_view name) = 0;
 };
+
+/// What a busy flag made by this process says: its process id on a line, as
+/// binkd writes into its own, then a line that names this program and this
+/// host, without which no one can tell whose process the id is.
+std::string FlagOwnerMark();
 
 /// The host's own file system, with a per-run cache of directory listings.
 class PosixFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   std::string ReadDelivered(std::string_view name) override;
   std::optional<FileIdentity> IdentityOf(std::string_view name) override;
@@ -144,6 +168,9 @@ class PosixFileSystem : public FileSystem {
   /// creation until it is renamed or removed; what can be locked at once has
   /// no writer any more.
   void RemoveLeftTemporaries(std::string_view dir_name) override;
+  /// Takers lock the flag (flock) while they judge and remove it, and remove
+  /// it only while its name still reaches the file they judged.
+  bool RemoveFlagOfEndedProcess(std::string_view name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 

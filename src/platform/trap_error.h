@@ -50,6 +50,8 @@ constexpr std::int16_t kPermissionDenied = 70;
 constexpr std::int16_t kRenameAcrossDisks = 74;
 constexpr std::int16_t kPathFileAccessError = 75;
 constexpr std::int16_t kPathNotFound = 76;
+// The program's own: a signal asked the run to stop (see InterruptionCatcher).
+constexpr std::int16_t kInterrupted = 80;
 }  // namespace error
 
 [[noreturn]] inline void RaiseError(std::int16_t number) { throw TrapError(number); }

@@ -34,7 +34,7 @@ std::string StateProblem(std::string_view answer) { return TextProblem(answer, k
 // up second): taken, but said, so that the first run's failure is no surprise.
 // The netmail answer may name the mailer's outbound instead ("BSO:<dir>").
 std::string AskMailerDirectory(Globals& g, std::string_view prompt, bool netmail) {
-  std::string answer = PromptValue(g, prompt, DirectoryProblem);
+  std::string answer = PromptValue(g, prompt, netmail ? NetmailSettingProblem : DirectoryProblem);
   const std::string dir = netmail ? MailerWayOf(answer).Directory : answer;
   if (!g.Host.Files.CheckDirectory(dir).exists) {
     PrintLine(g, "The directory " + g.Host.Files.HostPath(dir) +

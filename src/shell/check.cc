@@ -30,6 +30,9 @@ namespace {
 
 // How many lines of the log's end are shown: the last entry or two.
 constexpr std::size_t kLogLinesShown = 12;
+// How many problems of the downlink list are shown: enough to see what is
+// wrong, few enough that a list damaged throughout does not fill the screen.
+constexpr std::uint64_t kProblemsShown = 10;
 
 // As many values of a file as it holds.
 constexpr std::size_t kEveryValue = std::numeric_limits<std::size_t>::max();
@@ -70,13 +73,17 @@ std::string ShownDirectory(Check& c, const std::string& name) {
   return shown;
 }
 
+void CannotRead(Check& c, const std::string& path, const TrapError& failure) {
+  Problem(c, Shown(c, path) + " cannot be read: " + ErrorMessageText(failure.number()));
+}
+
 // The file's bytes, or nothing after saying why they cannot be had. The
 // error trap is not for CHECK: a file it cannot read is one of its answers.
 std::optional<std::string> ReadFile(Check& c, const std::string& path) {
   try {
     return c.g.Host.Files.Read(path);
   } catch (const TrapError& failure) {
-    Problem(c, Shown(c, path) + " cannot be read: " + ErrorMessageText(failure.number()));
+    CannotRead(c, path, failure);
     return std::nullopt;
   }
 }
@@ -96,6 +103,28 @@ std::optional<std::vector<std::string>> CheckConfigFile(
   for (const ConfigProblem& problem : problems) Problem(c, Shown(c, path) + ": " + ProblemText(problem));
   if (problems.empty()) Say(c, Shown(c, path) + ": read, nothing wrong");
   return ConfigValues(*text, values);
+}
+
+// The downlink list may be of any length, and so may its problems: they are
+// found as it is read, a piece at a time; the first few are shown and the
+// others counted. False when it cannot be read.
+bool CheckDownlinkListFile(Check& c) {
+  const std::string& path = c.g.HubConfigPath;
+  std::uint64_t found = 0;
+  try {
+    FindDownlinkListProblems(c.g, path, [&](const ConfigProblem& problem) {
+      if (++found <= kProblemsShown) Problem(c, Shown(c, path) + ": " + ProblemText(problem));
+      return true;
+    });
+  } catch (const TrapError& failure) {
+    CannotRead(c, path, failure);
+    return false;
+  }
+  if (found > kProblemsShown) {
+    Problem(c, Shown(c, path) + ": " + std::to_string(found - kProblemsShown) + " more problems in later lines");
+  }
+  if (found == 0) Say(c, Shown(c, path) + ": read, nothing wrong");
+  return true;
 }
 
 std::string Value(const std::vector<std::string>& values, std::size_t index) {
@@ -125,10 +154,12 @@ void CheckConfiguration(Check& c) {
   c.has_downlinks = FileExists(g, g.HubConfigPath);
   if (!c.has_downlinks) {
     Say(c, Shown(c, g.HubConfigPath) + ": none, no system hubs from this node");
-  } else if (const auto values = CheckConfigFile(c, g.HubConfigPath, kEveryValue, "", DownlinkListProblems)) {
+  } else if (CheckDownlinkListFile(c)) {
     // Whatever is wrong with the list was said above; the whole entries
     // still name the downlinks whose files the sysop wants to see.
-    c.downlinks = DownlinkEntries(*values);
+    if (const std::optional<std::string> text = ReadFile(c, g.HubConfigPath)) {
+      c.downlinks = DownlinkEntries(ConfigValues(*text, kEveryValue));
+    }
   }
 }
 

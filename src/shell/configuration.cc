@@ -170,7 +170,10 @@ void CheckDownlinkList(Globals& g) {
   if (!FileExists(g, g.HubConfigPath)) return;
   g.LocationCode = kDownlinkListCheckLocation;
   g.FileAccessed = g.HubConfigPath;
-  StopOnProblems(g, DownlinkListProblems(g.HubConfigPath, g.Host.Files.Read(g.HubConfigPath)));
+  // The first problem stops the run, before the rest of the list is read.
+  FindDownlinkListProblems(g, g.HubConfigPath, [&](const ConfigProblem& problem) -> bool {
+    RaiseConfigProblem(g, problem);
+  });
 }
 
 bool CheckDailyRun(Globals& g) {

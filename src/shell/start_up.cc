@@ -11,6 +11,7 @@
 #include "inbound/received_command.h"
 #include "mailer/file_attach.h"
 #include "outbound/outbound.h"
+#include "platform/interruption.h"
 #include "platform/run_lock.h"
 #include "platform/trap_error.h"
 #include "setup/hub_setup.h"
@@ -173,9 +174,7 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
     return ExitStatus::kCouldNotStart;
   }
   if (const std::optional<ExitStatus> stop = LoadConfiguration(g)) return *stop;
-  // What a killed run left half made for the mailer; other nodes' runs may
-  // share the directory, and their files in the making stay.
-  g.Host.Files.RemoveLeftTemporaries(MailerWayOf(g.NetmailDir).Directory);
+  RemoveTemporariesLeftForMailer(g);
   for (const ConfiguredCommand& command : kConfiguredCommands) {
     if (word == command.word) {
       ForgetGoneSenders(g);
@@ -206,6 +205,9 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
   // Held to the very end, the error trap's log entry included.
   const std::optional<RunLock> lock = LockProgramDirectory(g);
   if (!lock) return ExitStatus::kErrorTrap;
+  // From here on a signal to stop ends the run through the error trap, and
+  // a limit on file sizes fails a write as a full disk does.
+  const InterruptionCatcher catcher;
   // Finding the directory to lock listed it; another run may have changed
   // every file in it while this one waited.
   host.Files.ForgetListings();

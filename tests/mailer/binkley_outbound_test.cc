@@ -1,8 +1,15 @@
 #include "mailer/binkley_outbound.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +20,7 @@
 #include "mailer/file_attach.h"
 #include "platform/fault_injection.h"
 #include "platform/trap_error.h"
+#include "shell/start_up.h"
 #include "support/command_test.h"
 
 namespace quoribbs {
@@ -83,6 +91,16 @@ class BinkleyOutboundTest : public testing::CommandTest {
 
   std::string Line(const std::string& file) const { return "^" + HostPath(file) + "\r\n"; }
 
+  // A leaf whose hub is 1:100/2, on the outbound way, with one player.
+  void ConfigureLeaf() {
+    WriteHostFile("ibbs.cfg", testing::CrLfLines({"QUOR020", "1:2000/20", "QUOR002", "1:100/2", "AHOLD",
+                                                  "BSO:" + HostPath("outbound"), HostPath("inbound"), "B MD", "Y"}));
+    WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+    WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+    WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+    MakeHostDirectory("inbound");
+  }
+
   std::optional<Globals> g_;
 };
 
@@ -120,6 +138,8 @@ TEST_F(BinkleyOutboundTest, ReadsWhatOthersListedBeforeAddingALine) {
       {"!" + ours + "\r\n", "!" + ours + "\r\n" + Line("QUOR7.020"), "a comment lists nothing"},
       {"^/spool/other", "^/spool/other\r\n" + Line("QUOR7.020"), "a last line without its end gets one"},
       {"^" + ours + "x\r\n", "^" + ours + "x\r\n" + Line("QUOR7.020"), "another file whose name begins alike"},
+      {"^" + ours + "\r\r\n", "^" + ours + "\r\r\n", "listed with CR CR LF"},
+      {"^" + ours + " \t\r\n", "^" + ours + " \t\r\n", "listed with blanks after the name"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -202,6 +222,30 @@ TEST_F(BusyFlagTest, WaitsForTheMailerToLetGo) {
   EXPECT_FALSE(HostFileExists("outbound/00640002.bsy"));
 }
 
+// A flag that says nothing this machine can judge is waited for: it may be
+// a mailer's that is talking to the system right now.
+TEST_F(BusyFlagTest, WaitsForEveryFlagItCannotJudge) {
+  const std::string own = FlagOwnerMark();
+  const std::string ended = std::to_string(testing::EndedProcessId());
+  struct Case {
+    std::string content;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"", "empty"},
+      {ended + "\n", "a bare process id, as binkd writes: maybe another machine's"},
+      {ended + "\nquoribbs on another-machine\n", "another machine's run"},
+      {own, "a run that still runs"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    WriteHostFile("outbound/00640002.bsy", c.content);
+    EXPECT_EQ(error::kDeviceTimeout, TrapNumberOf([&] { Send("QUOR7.020"); }));
+    EXPECT_EQ(c.content, ReadHostFile("outbound/00640002.bsy"));
+  }
+  EXPECT_FALSE(HostFileExists("outbound/00640002.hlo"));
+}
+
 TEST_F(BusyFlagTest, StopsAfterTwoMinutesAndSaysTheFlagMayBeStale) {
   WriteHostFile("outbound/00640002.hlo", "^/spool/old\r\n");
   const std::optional<int> number = TrapNumberOf([&] { Send("QUOR7.020"); });
@@ -217,6 +261,68 @@ TEST_F(BusyFlagTest, StopsAfterTwoMinutesAndSaysTheFlagMayBeStale) {
                 " the mailer's limit, binkd's kill-old-bsy): remove it and run again.\r\n",
             ReadHostFile("quoribbs.log"));
 }
+
+// The flag left by a run of this machine that was killed while it held it
+// names a process that has ended; the next run takes it over at once.
+TEST_F(BusyFlagTest, TakesOverTheFlagOfAKilledRunOfThisMachine) {
+  const std::string own = FlagOwnerMark();
+  WriteHostFile("outbound/00640002.bsy", std::to_string(testing::EndedProcessId()) + own.substr(own.find('\n')));
+  Send("QUOR7.020");
+  EXPECT_TRUE(delay_hook_.pauses.empty());
+  EXPECT_EQ(Line("QUOR7.020"), ReadHostFile("outbound/00640002.hlo"));
+  EXPECT_FALSE(HostFileExists("outbound/00640002.bsy"));
+  EXPECT_EQ("03-15-1997 14:02:33  The busy flag " + HostPath("outbound/00640002.bsy") +
+                " was left by a run on this machine that has ended; this run takes it over.\r\n",
+            ReadHostFile("quoribbs.log"));
+}
+
+// What the flag says, byte for byte: the process id on a line, as binkd
+// writes its own, and a line naming the program and this host.
+TEST_F(BinkleyOutboundTest, TheFlagSaysWhoseItIs) {
+  HostFileSystem real;
+  FaultInjectingFileSystem files;
+  files.Attach(real);
+  std::string flag;
+  files.after_operation = [&](FaultInjectingFileSystem::Operation operation, std::string_view, std::string_view) {
+    if (operation == FaultInjectingFileSystem::Operation::kCreateNew) flag = ReadHostFile("outbound/00640002.bsy");
+  };
+  const Platform platform{files, console_, clock_, delay_, HostPath("quoribbs")};
+  Globals g(platform);
+  g.ProgramDir = dir_ + "/";
+  g.NetmailDir = "BSO:" + HostPath("outbound");
+  g.NodeZone = 1;
+  WriteHostFile("QUOR7.020", "scores");
+  SendFileAttach(g, "Quorquest IBBS", DosName("QUOR7.020"), 1, 100, 2, "AHOLD");
+#ifdef _WIN32
+  wchar_t host[256] = {};
+  DWORD size = 256;
+  ASSERT_TRUE(GetComputerNameW(host, &size));
+  EXPECT_EQ(std::to_string(GetCurrentProcessId()) + "\nquoribbs.exe on " +
+                std::filesystem::path(std::wstring(host, size)).string() + "\n",
+            flag);
+#else
+  char host[256] = {};
+  ASSERT_EQ(0, ::gethostname(host, sizeof host - 1));
+  EXPECT_EQ(std::to_string(::getpid()) + "\nquoribbs on " + host + "\n", flag);
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(BinkleyOutboundTest, APipeForAnAttachListFailsTheRunAtOnceAndLeavesNoFlag) {
+  ASSERT_EQ(0, ::mkfifo(HostPath("outbound/00640002.hlo").c_str(), 0666));
+  std::optional<int> number;
+  std::string failed_file;
+  try {
+    Send("QUOR7.020");
+  } catch (const TrapError& failure) {
+    number = failure.number();
+    failed_file = failure.file();
+  }
+  EXPECT_EQ(error::kPathFileAccessError, number);
+  EXPECT_EQ(HostPath("outbound/00640002.hlo"), failed_file);
+  EXPECT_FALSE(HostFileExists("outbound/00640002.bsy"));
+}
+#endif
 
 // Every file operation of one attach fails in turn: the list keeps its old
 // content, and the flag this run made is gone, but when removing it is
@@ -324,12 +430,7 @@ TEST_F(BinkleyOutboundTest, SetupTakesTheMarkedOutboundAndOutboundListsThere) {
 // the error entry naming the flag; nothing listed, and the run may be
 // made again.
 TEST_F(BinkleyOutboundTest, ARunThatFindsTheFlagHeldFailsLoudlyAndCanBeRunAgain) {
-  WriteHostFile("ibbs.cfg", testing::CrLfLines({"QUOR020", "1:2000/20", "QUOR002", "1:100/2", "AHOLD",
-                                                "BSO:" + HostPath("outbound"), HostPath("inbound"), "B MD", "Y"}));
-  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
-  WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
-  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
-  MakeHostDirectory("inbound");
+  ConfigureLeaf();
   WriteHostFile("outbound/00640002.bsy", "");
   EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
   const std::string flag = HostPath("outbound/00640002.bsy");
@@ -347,6 +448,69 @@ TEST_F(BinkleyOutboundTest, ARunThatFindsTheFlagHeldFailsLoudlyAndCanBeRunAgain)
   EXPECT_EQ(ExitStatus::kDone, RunCommand({"OUTBOUND"}));
   EXPECT_EQ(Line("QUOR2.020"), ReadHostFile("outbound/00640002.hlo"));
 }
+
+#ifndef _WIN32
+// Under a limit on file sizes a write fails as on a full disk, and the run
+// ends as it does there: the list cut back to its old end, the flag gone,
+// the failure in the log, or on standard error when the log cannot take it.
+TEST_F(BinkleyOutboundTest, AFileSizeLimitFailsTheRunAsAFullDiskDoes) {
+  constexpr std::size_t kLimit = 1024;
+  const std::string full_list = "^/spool/" + std::string(kLimit - 20, 'x') + "\r\n";  // no room for our line
+  struct Case {
+    std::string log_before;
+    bool logged;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"", true, "the log takes the entry"},
+      {std::string(kLimit - 10, '-'), false, "the log is at the limit too"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    ConfigureLeaf();
+    MakeHostDirectory("outbound");
+    WriteHostFile("outbound/00640002.hlo", full_list);
+    if (!c.log_before.empty()) WriteHostFile("quoribbs.log", c.log_before);
+    console_.Forget();
+    ExitStatus status;
+    {
+      const testing::FileSizeLimit limit(kLimit);
+      status = RunCommand({"OUTBOUND"});
+    }
+    EXPECT_EQ(ExitStatus::kErrorTrap, status);
+    EXPECT_EQ(full_list, ReadHostFile("outbound/00640002.hlo"));
+    EXPECT_FALSE(HostFileExists("outbound/00640002.bsy"));
+    const std::string entry = std::string(74, '-') + "\r\n03-15-1997 14:02:33 Disk full LOC:  9\r\n" +
+                              "          Node ID: N/A File Accessed: " + HostPath("outbound/00640002.hlo") + "\r\n";
+    EXPECT_EQ(c.log_before + (c.logged ? entry : ""), ReadHostFile("quoribbs.log"));
+    EXPECT_EQ(c.logged ? "" : "quoribbs: cannot write the error log " + HostPath("quoribbs.log") +
+                                  " (Disk full); the entry follows.\n" + entry,
+              console_.Errors());
+  }
+}
+
+// A run asked to stop while it holds the flag stops at its next step, which
+// here would have listed the file: nothing listed, the flag removed, the
+// stop logged.
+TEST_F(BinkleyOutboundTest, ASignalToStopEndsTheRunWithoutItsFlagAndLogsIt) {
+  ConfigureLeaf();
+  HostFileSystem real;
+  FaultInjectingFileSystem files;
+  files.Attach(real);
+  files.after_operation = [&](FaultInjectingFileSystem::Operation operation, std::string_view name, std::string_view) {
+    if (operation == FaultInjectingFileSystem::Operation::kCreateNew && name.ends_with(".bsy")) std::raise(SIGTERM);
+  };
+  EXPECT_EQ(ExitStatus::kErrorTrap, StartUp(Platform{files, console_, clock_, delay_, program_path_}, {"OUTBOUND"}));
+  EXPECT_FALSE(HostFileExists("outbound/00640002.bsy"));
+  EXPECT_FALSE(HostFileExists("outbound/00640002.hlo"));
+  EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Interrupted LOC:  9\r\n" +
+                "          Node ID: N/A File Accessed: " + HostPath("outbound/00640002.hlo") + "\r\n" +
+                "          Stopped by SIGTERM before the run was done; run it again.\r\n",
+            ReadHostFile("quoribbs.log"));
+  EXPECT_EQ(SIG_DFL, std::signal(SIGTERM, SIG_DFL)) << "what the signal did before comes back";
+}
+#endif
 
 }  // namespace
 }  // namespace quoribbs

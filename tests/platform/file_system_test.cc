@@ -112,6 +112,10 @@ TEST_F(FileSystemTest, FailuresRaiseTheDosErrorNumberAndChangeNothing) {
       {"Read in a missing directory", [&](FileSystem& f) { f.Read(DosName("nodir\\data.txt")); }, 76},
       {"Read through a file as if a directory", [&](FileSystem& f) { f.Read(DosName("data.txt\\x")); }, 76},
       {"Read of a directory", [&](FileSystem& f) { f.Read(DosName("SUB")); }, 75},
+      {"ReadInPieces of a missing file",
+       [&](FileSystem& f) { f.ReadInPieces(DosName("missing.txt"), [](std::string_view) { return true; }); }, 53},
+      {"ReadInPieces of a directory",
+       [&](FileSystem& f) { f.ReadInPieces(DosName("SUB"), [](std::string_view) { return true; }); }, 75},
       {"Delete of a missing file", [&](FileSystem& f) { f.Delete(DosName("missing.txt")); }, 53},
       {"Delete in a missing directory", [&](FileSystem& f) { f.Delete(DosName("nodir\\data.txt")); }, 76},
       {"Delete of a directory", [&](FileSystem& f) { f.Delete(DosName("sub")); }, 75},
@@ -195,6 +199,29 @@ TEST_F(FileSystemTest, ReadReturnsEveryByteUnchanged) {
   EXPECT_EQ(large, files_.Read(DosName("large.dat")));
 }
 
+// In pieces no larger than one, every byte in order, and no more pieces
+// than the reader wants.
+TEST_F(FileSystemTest, ReadInPiecesHandsOverEveryByteAndStopsWhenAsked) {
+  std::string large;
+  while (large.size() < 3 * FileSystem::kPieceSize + 7) large += AllByteValues();
+  WriteHostFile("large.dat", large);
+  std::string read;
+  std::size_t pieces = 0;
+  files_.ReadInPieces(DosName("LARGE.DAT"), [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), FileSystem::kPieceSize);
+    read.append(piece);
+    return ++pieces < 2;
+  });
+  EXPECT_EQ(2u, pieces);
+  EXPECT_EQ(large.substr(0, read.size()), read);
+  read.clear();
+  files_.ReadInPieces(DosName("large.dat"), [&](std::string_view piece) {
+    read.append(piece);
+    return true;
+  });
+  EXPECT_EQ(large, read);
+}
+
 TEST_F(FileSystemTest, AppendCreatesAndAddsAfterTheExistingBytes) {
   files_.Append(DosName("log.txt"), "first\r\n");
   files_.Append(DosName("LOG.TXT"), AllByteValues());
@@ -245,7 +272,7 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
   };
   const Case kCases[] = {
       {".quoribbs-Ab3xYz", true, "left by a killed run"},
-      {".QUORIBBS-ab3xyz", true, "whatever the case of its name"},
+      {".QUORIBBS-Zz9qq0", false, "another program's: the program names its own in these cases only"},
       {".quoribbs-held01", false, "its writer holds it"},
       {".quoribbs-notes", false, "not a name the program makes"},
       {"quoribbs-Ab3xYz", false, "nor this"},
@@ -266,6 +293,67 @@ TEST_F(FileSystemTest, RemovesTheTemporaryFilesThatNoWriterHolds) {
     EXPECT_EQ(!c.removed, files_.Exists(DosName(c.name))) << "the listing stays true";
   }
 }
+
+#ifndef _WIN32
+// A pipe planted where a file is expected (an attach list, the log) is
+// refused at once: waiting on it would hold the run and its flags.
+TEST_F(FileSystemTest, APipeUnderAFilesNameIsRefusedWithoutWaiting) {
+  ASSERT_EQ(0, ::mkfifo(HostPath("00640002.hlo").c_str(), 0666));
+  EXPECT_EQ(75, TrapNumberOf([&] { files_.Read(DosName("00640002.hlo")); }));
+  EXPECT_EQ(75, TrapNumberOf([&] { files_.Append(DosName("00640002.hlo"), "^/bbs/QUOR7.020\r\n"); }));
+}
+#endif
+
+// A busy flag is taken over only when this host made it for a process that
+// has ended; whatever else is under the name stays.
+TEST_F(FileSystemTest, RemovesOnlyTheFlagsOfEndedProcessesOfThisHost) {
+  const std::string own = FlagOwnerMark();
+  const std::string host_line = own.substr(own.find('\n') + 1);
+  const std::string ended = std::to_string(testing::EndedProcessId());
+  struct Case {
+    std::string content;
+    bool removed;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {ended + "\n" + host_line, true, "a killed run's"},
+      {own, false, "a run that still runs"},
+      {ended + "\n", false, "binkd's: a process id alone may be another machine's"},
+      {"", false, "an empty flag says nothing"},
+      {ended + "\nquoribbs on another-machine\n", false, "another machine's"},
+      {ended + "\r\n" + host_line, false, "not as the program writes it"},
+      {"+" + ended + "\n" + host_line, false, "no number"},
+      {ended + "\n" + host_line + "more\n", false, "more than a mark"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    WriteHostFile("00640002.bsy", c.content);
+    HostFileSystem files;
+    EXPECT_EQ(c.removed, files.RemoveFlagOfEndedProcess(DosName("00640002.bsy")));
+    EXPECT_EQ(!c.removed, HostFileExists("00640002.bsy"));
+    EXPECT_EQ(!c.removed, files.Exists(DosName("00640002.bsy"))) << "the listing stays true";
+  }
+  std::filesystem::remove(HostPath("00640002.bsy"));
+  MakeHostDirectory("00640002.bsy");
+  EXPECT_FALSE(files_.RemoveFlagOfEndedProcess(DosName("00640002.bsy"))) << "a directory";
+  EXPECT_FALSE(files_.RemoveFlagOfEndedProcess(DosName("missing.bsy")));
+}
+
+#ifndef _WIN32
+// Two runs that find one stale flag at once: the one that judges it while
+// the other holds it leaves it, and once taken over, the new flag is not the
+// one judged.
+TEST_F(FileSystemTest, OfRunsTakingOverOneFlagOnlyOneRemovesIt) {
+  const std::string own = FlagOwnerMark();
+  const std::string stale = std::to_string(testing::EndedProcessId()) + own.substr(own.find('\n'));
+  WriteHostFile("00640002.bsy", stale);
+  {
+    const testing::HeldByAWriter other_taker(HostPath("00640002.bsy"));
+    EXPECT_FALSE(files_.RemoveFlagOfEndedProcess(DosName("00640002.bsy")));
+  }
+  EXPECT_EQ(stale, ReadHostFile("00640002.bsy"));
+}
+#endif
 
 // Another program's clean-up, in a directory two game directories share,
 // runs while this one writes: it never takes a file still being written.

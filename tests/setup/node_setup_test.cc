@@ -155,6 +155,7 @@ TEST_F(NodeSetupTest, AsksAgainForAnAnswerThatCanNeverWork) {
       {3, "1:-100/-10", "\"1:-100/-10\"" + address},
       {3, "0:100/10", "\"0:100/10\"" + address},
       {5, "", "The answer is empty."},
+      {5, "bso:", "\"bso:\" names no outbound directory after the mark, as BSO:/var/spool/ftn/outbound does."},
       {6, "", "The answer is empty."},
       {7, std::string(5000, 'x'), "The answer is 5000 characters long; at most 40 are taken."},
       {8, "", "The answer is empty."},

@@ -245,6 +245,9 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
        {"inbound directory " + HostPath("inbound") + " does not exist"}},
       {"an empty netmail directory line", [&] { node_line(5, ""); },
        {HostPath("ibbs.cfg") + ": Line 6, the netmail directory: is empty"}},
+      {"the outbound's mark without its directory", [&] { node_line(5, "BSO:"); },
+       {HostPath("ibbs.cfg") + ": Line 6, the netmail directory: \"BSO:\" names no outbound directory after the "
+                               "mark, as BSO:/var/spool/ftn/outbound does"}},
       {"a hub without its working directory",
        [&] {
          WriteHostFile("ibbshub.cfg", "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n");
@@ -274,6 +277,23 @@ TEST_F(CheckTest, NamesEveryProblemOfABrokenNode) {
                               " found: see the lines marked PROBLEM.\n";
     EXPECT_TRUE(console_.Screen().ends_with(count)) << console_.Screen();
   }
+}
+
+// A list damaged throughout shows its first ten problems and counts the
+// others, however long it is.
+TEST_F(CheckTest, ShowsTheFirstProblemsOfADamagedDownlinkListAndCountsTheRest) {
+  Configure();
+  std::string list;
+  for (int i = 0; i < 100; ++i) list += "\"05\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n";
+  WriteHostFile("ibbshub.cfg", list);
+  EXPECT_EQ(ExitStatus::kCheckFoundProblems, RunCheck());
+  std::string shown;
+  for (int line = 1; line <= 10; ++line) {
+    shown += "  PROBLEM: " + HostPath("ibbshub.cfg") + ": Line " + std::to_string(line) +
+             ", the node code: \"05\" is not a three-digit node code, such as 005\n";
+  }
+  shown += "  PROBLEM: " + HostPath("ibbshub.cfg") + ": 90 more problems in later lines\nNode\n";
+  EXPECT_NE(std::string::npos, console_.Screen().find("qquor.cfg: read, nothing wrong\n" + shown)) << console_.Screen();
 }
 
 // A downlink list that no run takes still says which downlinks are meant:

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "common/network_address.h"
 #include "platform/trap_error.h"
@@ -129,6 +136,9 @@ TEST_F(ConfigurationTest, StopsOnAConfigurationThatCanNeverWorkAndNamesTheLine) 
        "Line 5, AHOLD or ACRASH: \"HOLD\" is neither AHOLD nor ACRASH"},
       {"no netmail directory", node(5, ""), kGameConfig, "", illegal, "ibbs.cfg",
        "Line 6, the netmail directory: is empty"},
+      {"the outbound's mark without its directory", node(5, "BSO:"), kGameConfig, "", illegal, "ibbs.cfg",
+       "Line 6, the netmail directory: \"BSO:\" names no outbound directory after the mark, as "
+       "BSO:/var/spool/ftn/outbound does"},
       {"a kill-file-sent word", node(8, "no"), kGameConfig, "", illegal, "ibbs.cfg",
        "Line 9, the kill-file-sent answer, Y or N: \"no\" is neither Y nor N"},
       {"a comma moves every later value up", comma, kGameConfig, "", illegal, "ibbs.cfg",
@@ -152,6 +162,59 @@ TEST_F(ConfigurationTest, StopsOnAConfigurationThatCanNeverWorkAndNamesTheLine) 
               LogText());
     EXPECT_FALSE(HostFileExists("lstibbs.dat")) << "a failed load advances no run";
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORIBBS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORIBBS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifndef _WIN32
+// The address space the process has taken, from /proc/self/status.
+std::size_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+#endif
+
+// A downlink list of any length is checked in the memory of a few of its
+// lines: held to 16 MiB more than it has, a run still reads a list of 48 MiB
+// to the one bad entry at its end and names its line.
+TEST_F(ConfigurationTest, ChecksALongDownlinkListInLittleMemory) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the memory of a run is held down with the POSIX address-space limit";
+#elif defined(QUORIBBS_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#else
+  Configure();
+  const std::string sound = "\"005\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n";
+  const std::size_t sound_lines = (std::size_t{48} << 20) / sound.size();
+  {
+    std::ofstream list(HostPath("ibbshub.cfg"), std::ios::binary);
+    for (std::size_t i = 0; i < sound_lines; ++i) list << sound;
+    list << "\"05\",\"1:300/5\",\"Five\",\"AHOLD\"\r\n";
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{AddressSpaceInUse() + (std::size_t{16} << 20), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::_exit(static_cast<int>(RunCommand({"OUTBOUND"})));
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(static_cast<int>(ExitStatus::kErrorTrap), WEXITSTATUS(status));
+  EXPECT_EQ(std::string(74, '-') + "\r\n03-15-1997 14:02:33 Illegal function call LOC:  80\r\n          Node ID: N/A " +
+                "File Accessed: " + HostPath("ibbshub.cfg") + "\r\n          Line " + std::to_string(sound_lines + 1) +
+                ", the node code: \"05\" is not a three-digit node code, such as 005\r\n",
+            LogText());
+#endif
 }
 
 TEST(ParseNetworkAddress, TakesOnlyAnAddressThatNamesOneSystem) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,10 @@ class EndToEndTest : public testing::CommandTest {
   }
 
   // Runs the program with its output going to files; returns the exit status.
-  int Run(std::vector<std::string> arguments) {
+  int Run(std::vector<std::string> arguments) { return Finish(Start(std::move(arguments))); }
+
+  // Starts the program with its output going to files.
+  pid_t Start(std::vector<std::string> arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -57,6 +61,14 @@ class EndToEndTest : public testing::CommandTest {
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(0, spawned);
+    return child;
+  }
+
+  // Waits for the program to end; its exit status, or -1 when a signal
+  // ended it.
+  int Finish(pid_t child) {
+    const std::string out = dir_ + ".out";
+    const std::string err = out + ".err";
     int status = 0;
     waitpid(child, &status, 0);
     stdout_ = Slurp(out);
@@ -69,6 +81,18 @@ class EndToEndTest : public testing::CommandTest {
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Waits until the program sleeps (in a pause, or waiting for a flag), at
+  // most ten seconds; false when it never did.
+  static bool WaitUntilAsleep(pid_t child) {
+    for (int poll = 0; poll < 1000; ++poll) {
+      const std::string stat = Slurp("/proc/" + std::to_string(child) + "/stat");
+      const std::size_t name_end = stat.rfind(')');
+      if (name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0) return true;
+      ::usleep(10 * 1000);
+    }
+    return false;
   }
 
   std::string stdout_, stderr_;
@@ -111,6 +135,30 @@ TEST_F(EndToEndTest, LogsAFailureInTheProgramsDirectoryAndExitsOne) {
                 "          Line 4, the hub's network address: missing: the file has 3 of its nine lines\r\n",
             log);
 }
+
+#ifndef _WIN32
+// SIGTERM while the run waits for the mailer's flag ends it at once through
+// the error trap: status 1 and the stop in the log, the mailer's flag left.
+TEST_F(EndToEndTest, ASignalToStopIsLoggedAndEndsTheRunWithStatusOne) {
+  WriteHostFile("ibbs.cfg", CrLfLines({"QUOR020", "1:2000/20", "QUOR002", "1:100/2", "AHOLD",
+                                       "BSO:" + HostPath("outbound"), HostPath("inbound"), "B MD", "Y"}));
+  WriteHostFile("qquor.cfg", "\"The Castle\",1,2,3,4,\"10\",\"5\"\r\n");
+  WriteHostFile("qqibbs.lst", "\"03-01-1997\"\r\n");
+  WriteHostFile("qqibbs.sco", "\"Last Month\",0,0,0,\"\"\r\n\"All Time\",0,0,0,\"\"\r\n\"Ann\",7,0,0,\"\"\r\n");
+  MakeHostDirectory("inbound");
+  WriteHostFile("outbound/00640002.bsy", "");  // the mailer is talking to the hub
+  const pid_t child = Start({"OUTBOUND"});
+  ASSERT_TRUE(WaitUntilAsleep(child));
+  ::kill(child, SIGTERM);
+  EXPECT_EQ(1, Finish(child));
+  const std::string log = ReadHostFile("quoribbs.log");
+  EXPECT_NE(std::string::npos, log.find(" Interrupted LOC: ")) << log;
+  EXPECT_NE(std::string::npos, log.find("\r\n          Stopped by SIGTERM before the run was done; run it again.\r\n"))
+      << log;
+  EXPECT_EQ("", ReadHostFile("outbound/00640002.bsy"));
+  EXPECT_FALSE(HostFileExists("outbound/00640002.hlo"));
+}
+#endif
 
 }  // namespace
 }  // namespace quoribbs

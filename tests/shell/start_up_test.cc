@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -273,15 +274,21 @@ TEST_F(StartUpTest, ARunThatWaitedForTheLockSeesWhatTheOtherRunDid) {
 
 // Where a run writes beside a file and renames: the program's directory,
 // its working directory and the directory of the way to the mailer, which
-// another node's game directory may share.
+// another node's game directory may share; on the outbound way also the
+// outbounds of other zones beside it.
 TEST_F(StartUpTest, RemovesTheTemporaryFilesAKilledRunLeftButNoneStillBeingWritten) {
   struct Case {
     std::string netmail_setting;
+    std::vector<std::string> beside_after;  // what stays in netmail.002 and netmail.old beside it
     const char* why;
   };
   const Case kCases[] = {
-      {HostPath("netmail"), "a netmail directory"},
-      {"BSO:" + HostPath("netmail"), "a binkley-style outbound"},
+      {HostPath("netmail"),
+       {"netmail.002/", "netmail.002/.quoribbs-Ij7xYz", "netmail.old/", "netmail.old/.quoribbs-Kl8xYz"},
+       "a netmail directory, and directories beside it that are none of its"},
+      {"BSO:" + HostPath("netmail"),
+       {"netmail.002/", "netmail.old/"},
+       "a binkley-style outbound, and those beside it named as another zone's is: three characters after a dot"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -293,13 +300,17 @@ TEST_F(StartUpTest, RemovesTheTemporaryFilesAKilledRunLeftButNoneStillBeingWritt
     const std::vector<std::string> left = {".quoribbs-Ab3xYz", "ibbs/.quoribbs-Cd4xYz", "netmail/.quoribbs-Ef5xYz"};
     for (const std::string& name : left) WriteHostFile(name, "part of a file");
     WriteHostFile("netmail/.quoribbs-Gh6xYz", "another node's message, still being written");
+    WriteHostFile("netmail.002/.quoribbs-Ij7xYz", "part of a file");
+    WriteHostFile("netmail.old/.quoribbs-Kl8xYz", "part of a file");
     {
       const testing::HeldByAWriter other_writer(HostPath("netmail/.quoribbs-Gh6xYz"));
       EXPECT_EQ(ExitStatus::kDone, RunCommand({"INBOUND"}));
     }
-    EXPECT_EQ((std::vector<std::string>{"ibbs.cfg", "ibbs/", "inbound/", "lstibbs.dat", "netmail/",
-                                        "netmail/.quoribbs-Gh6xYz", "qquor.cfg"}),
-              ListHostFiles());
+    std::vector<std::string> after = {"ibbs.cfg", "ibbs/", "inbound/", "lstibbs.dat", "netmail/",
+                                      "netmail/.quoribbs-Gh6xYz", "qquor.cfg"};
+    after.insert(after.end(), c.beside_after.begin(), c.beside_after.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, ListHostFiles());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -18,6 +19,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,40 @@ class FullDisk {
   void (*old_handler_)(int) = nullptr;
 };
 #endif
+
+#ifndef _WIN32
+/// While it lives, no file of the process may grow beyond `bytes`, as under
+/// "ulimit -f"; unlike FullDisk, SIGXFSZ does what the process made it do.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_limit_);
+    rlimit limit = old_limit_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_limit_); }
+
+ private:
+  rlimit old_limit_{};
+};
+#endif
+
+/// The process id of a process of this host that has ended, as one that a
+/// killed run leaves in its busy flags.
+inline std::int64_t EndedProcessId() {
+#ifdef _WIN32
+  return 0x7FFFFFF0;  // ids are multiples of four, and never this high
+#else
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+#endif
+}
 
 #ifdef __linux__
 #define QUORIBBS_SKIP_WITHOUT_MODE_BITS() static_cast<void>(0)

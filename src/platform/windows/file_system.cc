@@ -6,6 +6,8 @@
 #include <span>
 
 #include "platform/host_paths.h"
+#include "platform/interruption.h"
+#include "platform/own_files.h"
 #include "platform/trap_error.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_errors.h"
@@ -71,11 +73,8 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
   return 0;
 }
 
-// Files are written under this name beside their own, then moved to it; a
-// unique suffix of this many characters follows.
-constexpr std::string_view kTemporaryPrefix = ".quoribbs-";
-constexpr std::size_t kTemporarySuffixLength = 6;
-
+// Files are written under a temporary name beside their own, then moved to
+// it.
 // A temporary name beside host, most likely free: the caller makes it
 // without replacing anything, and tries another one when it is taken.
 std::wstring TemporaryNameBeside(const std::string& host) {
@@ -108,6 +107,7 @@ FileHandle CreateTemporaryBeside(const std::string& host, std::wstring& temporar
 }  // namespace
 
 std::string WindowsFileSystem::ResolveForUse(std::string_view name) {
+  StopIfInterrupted();  // before anything is changed, so that the stop leaves every file whole
   if (name.empty() || name.find('\0') != std::string_view::npos) RaiseError(error::kBadFileName);
   // Windows takes no component longer than 255 characters, but does not
   // always say so: a missing file is what some answer.
@@ -175,6 +175,21 @@ std::string ReadAll(const FileHandle& file) {
 
 std::string WindowsFileSystem::Read(std::string_view name) try {
   return ReadAll(OpenForReading(WideHostPath(ResolveForUse(name)), 0));
+} catch (TrapError& failure) {
+  failure.NameFile(name);
+  throw;
+}
+
+void WindowsFileSystem::ReadInPieces(std::string_view name, const std::function<bool(std::string_view)>& take) try {
+  const FileHandle file = OpenForReading(WideHostPath(ResolveForUse(name)), 0);
+  std::string piece(kPieceSize, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+      RaiseWindowsError(GetLastError());
+    }
+    if (got == 0 || !take(std::string_view(piece.data(), got))) return;
+  }
 } catch (TrapError& failure) {
   failure.NameFile(name);
   throw;
@@ -411,22 +426,71 @@ void WindowsFileSystem::MakeDirectory(std::string_view name) try {
 
 void WindowsFileSystem::RemoveLeftTemporaries(std::string_view dir_name) {
   if (dir_name.find('\0') != std::string_view::npos) return;
-  std::string pattern(dir_name);
-  if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
-  pattern += std::string(kTemporaryPrefix) + std::string(kTemporarySuffixLength, '?');
-  for (const DosNameResolver::Match& match : resolver_.Matches(pattern)) {
-    const std::optional<std::wstring> wide = WideText(match.host_path);
-    if (!wide) continue;
-    // Opened for no one else: while its writer holds it, that fails. A link
-    // or anything but a plain file under such a name is not ours to remove.
-    FileHandle file(CreateFileW(wide->c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.is_open() || !IsPlainFile(file)) continue;
-    FILE_DISPOSITION_INFO remove{TRUE};
-    if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove) && file.Close() == 0) {
-      resolver_.NoteRemoved(match.host_path);
+  for (const std::string& dir : MatchingDirectories(resolver_, dir_name)) {
+    for (const DosNameResolver::Match& match : resolver_.Matches(TemporaryNamePattern(dir))) {
+      const std::optional<std::wstring> wide = WideText(match.host_path);
+      if (!wide || !IsTemporaryName(SplitHostPath(match.host_path).name)) continue;
+      // Opened for no one else: while its writer holds it, that fails. A
+      // link or anything but a plain file under such a name is not ours to
+      // remove.
+      FileHandle file(CreateFileW(wide->c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+      if (!file.is_open() || !IsPlainFile(file)) continue;
+      FILE_DISPOSITION_INFO remove{TRUE};
+      if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove) && file.Close() == 0) {
+        resolver_.NoteRemoved(match.host_path);
+      }
     }
   }
+}
+
+namespace {
+
+// This host's line of a busy flag; empty when the host has no name to give.
+// Another program name than the POSIX build's: a Windows process id (Wine's
+// too) means nothing to a POSIX run on the same machine, nor the other way.
+std::string FlagHostLine() {
+  wchar_t name[256] = {};  // Wine gives the host's name, which may be longer than a NetBIOS one
+  DWORD size = 256;
+  if (!GetComputerNameW(name, &size) || size == 0) return "";
+  return "quoribbs.exe on " + Utf8Text(std::wstring(name, size)) + "\n";
+}
+
+// Whether a process of this id has ended: no such process, or one whose
+// handle is signalled (ended, but still held by someone).
+bool ProcessEnded(std::int64_t pid) {
+  if (pid > std::int64_t{MAXDWORD} || static_cast<DWORD>(pid) == GetCurrentProcessId()) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+}  // namespace
+
+std::string FlagOwnerMark() { return std::to_string(GetCurrentProcessId()) + "\n" + FlagHostLine(); }
+
+bool WindowsFileSystem::RemoveFlagOfEndedProcess(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+  const std::string host = resolver_.Resolve(name);
+  const std::optional<std::wstring> wide = WideText(host);
+  if (!wide) return false;
+  // No sharing: a run judging the same flag at the same time cannot open it.
+  FileHandle flag(CreateFileW(wide->c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!flag.is_open() || !IsPlainFile(flag)) return false;
+  char content[kLargestFlag + 1];
+  DWORD got = 0;
+  if (!ReadFile(flag.get(), content, sizeof content, &got, nullptr) || got > kLargestFlag) return false;
+  const std::optional<std::int64_t> pid = FlagOwnerProcess(std::string_view(content, got), FlagHostLine());
+  if (!pid || !ProcessEnded(*pid)) return false;
+  FILE_DISPOSITION_INFO remove{TRUE};
+  if (!SetFileInformationByHandle(flag.get(), FileDispositionInfo, &remove, sizeof remove) || flag.Close() != 0) {
+    return false;
+  }
+  resolver_.NoteRemoved(host);
+  return true;
 }
 
 DirectoryAccess WindowsFileSystem::CheckDirectory(std::string_view name) {

@@ -17,6 +17,7 @@ class WindowsFileSystem : public FileSystem {
  public:
   bool Exists(std::string_view name) override;
   std::string Read(std::string_view name) override;
+  void ReadInPieces(std::string_view name, const std::function<bool(std::string_view piece)>& take) override;
   bool Occupied(std::string_view name) override;
   /// Opens the link or junction itself, and refuses it.
   std::string ReadDelivered(std::string_view name) override;
@@ -40,6 +41,9 @@ class WindowsFileSystem : public FileSystem {
   /// been moved to its name; what can be opened for no one else at once has
   /// no writer any more.
   void RemoveLeftTemporaries(std::string_view dir_name) override;
+  /// The flag is opened for no one else while it is judged, and removed
+  /// through that handle: nothing made under its name meanwhile is touched.
+  bool RemoveFlagOfEndedProcess(std::string_view name) override;
 
   const DosNameResolver& resolver() const { return resolver_; }
 
