@@ -156,7 +156,7 @@ LeagueMail coord
 LeagueRun hub $day INBOUND
 LeagueMail hub
 genuine=$(cd "$leaf3_ftn/inbound" && echo QQ*003.DAT)
-[[ -f "$leaf3_ftn/inbound/$genuine" ]] || LeagueFail "leaf 3's inbound holds no one league file of the hub: $genuine"
+[[ -f "$leaf3_ftn/inbound/$genuine" ]] || LeagueFail "leaf 3's inbound holds not one league file of the hub but: $genuine"
 outsider=$(Impostor outsider3 1:100/78@fidonet "node 1:100/3@fidonet 127.0.0.1:${LEAGUE_PORT[leaf3]} -")
 Send "$outsider" 1:100/3 "$(Forged "$genuine" '"Mal",99,"Leaf Four","Reno NV"')"
 [[ -f "$leaf3_ftn/insecure/$genuine" ]] || LeagueFail "leaf 3's binkd did not store the outsider's $genuine apart"

@@ -216,8 +216,8 @@ std::optional<FileIdentity> WindowsFileSystem::IdentityOf(std::string_view name)
   const std::optional<std::wstring> wide = WideText(resolver_.Resolve(name));
   if (!wide) return std::nullopt;
   // The attributes alone are asked for, and every sharing is allowed, so
-  // that the mailer still writing or a run renaming is kept out of nothing;
-  // a reparse point is opened itself, never followed.
+  // that the handle keeps out neither the mailer, still writing, nor a run
+  // renaming the file; a reparse point is opened itself, never followed.
   const HANDLE file = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
