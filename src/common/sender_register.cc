@@ -48,9 +48,10 @@ std::string SenderRegisterDir(const Globals& g) { return ProgramDirectory(g) + "
 bool ChecksSenders(Globals& g) { return g.Host.Files.CheckDirectory(SenderRegisterDir(g)).exists; }
 
 std::string SenderRecordText(const SenderRecord& record) {
-  const std::string size = std::to_string(record.Identity.size);
-  const std::string modified = std::to_string(record.Identity.modified);
-  std::string text = QuotedRecordLine({size, modified, record.ProtectedSession ? "1" : "0"});
+  const FileIdentity& file = record.Identity;
+  std::string text = QuotedRecordLine({std::to_string(file.size), std::to_string(file.modified),
+                                       std::to_string(file.volume), std::to_string(file.file),
+                                       record.ProtectedSession ? "1" : "0"});
   for (const std::string& address : record.Addresses) AppendQuotedRecordLine(text, {address});
   return text;
 }
@@ -61,9 +62,13 @@ std::optional<SenderRecord> ReadSenderRecord(Globals& g, const std::string& stor
     SenderRecord record;
     const std::optional<std::uint64_t> size = NumberOf<std::uint64_t>(fields.ReadText());
     const std::optional<std::int64_t> modified = NumberOf<std::int64_t>(fields.ReadText());
+    // A record of the older form, without the volume and the file's number,
+    // could be of any file of that size and time: it fails here.
+    const std::optional<std::uint64_t> volume = NumberOf<std::uint64_t>(fields.ReadText());
+    const std::optional<std::uint64_t> file = NumberOf<std::uint64_t>(fields.ReadText());
     const std::string session = fields.ReadText();
-    if (!size || !modified || (session != "0" && session != "1")) return std::nullopt;
-    record.Identity = {*size, *modified};
+    if (!size || !modified || !volume || !file || (session != "0" && session != "1")) return std::nullopt;
+    record.Identity = {*size, *modified, *volume, *file};
     record.ProtectedSession = session == "1";
     while (!fields.AtEnd()) record.Addresses.push_back(fields.ReadText());
     return record;

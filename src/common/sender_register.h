@@ -19,9 +19,10 @@ namespace quoribbs {
 ///
 /// A node whose register does not exist takes every league file, as nodes
 /// that fetch their files in other ways do. Once it exists, a league file is
-/// taken only when its record is of that very file (its size and time
-/// written), says that the session was protected by a password, and lists
-/// the owner's address among those the sender presented.
+/// taken only when its record is of that very file (its size, the time it
+/// was written, and the file itself on its volume), says that the session
+/// was protected by a password, and lists the owner's address among those
+/// the sender presented.
 
 /// ProgramDir + "ibbs\senders".
 std::string SenderRegisterDir(const Globals& g);

@@ -298,7 +298,8 @@ std::optional<FileIdentity> PosixFileSystem::IdentityOf(std::string_view name) {
   struct stat info {};
   if (::lstat(resolver_.Resolve(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_size),
-                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 std::vector<std::string> PosixFileSystem::FileNamesIn(std::string_view dir_name) {

@@ -31,10 +31,16 @@ struct DirectoryAccess {
 
 /// What tells one delivered file from another put later under the same
 /// name: its size and the time it was last written, in the host's finest
-/// units.
+/// units, and the file itself on its volume. A sender chooses the size and
+/// the time (the mailer keeps the sender's), so only the volume and the
+/// file's number there tell a file from a copy of it stored elsewhere: on
+/// POSIX the device and the inode, on Windows the volume's serial number and
+/// the file index.
 struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t modified = 0;
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 

@@ -192,6 +192,9 @@ ExitStatus DispatchCommand(Globals& g, const std::string& command_word) {
 ExitStatus StartUp(const Platform& host, const std::vector<std::string>& arguments) {
   Globals g(host);
   g.ProgramDir = ProgramDirectory(g);
+  g.GameConfigPath = g.ProgramDir + "qquor.cfg";
+  g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
+  g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";
   // The mailer waits for RECEIVED after each file it stores, while a run
   // may hold the lock for minutes: it takes none, and needs none, as it
   // writes only its own record.
@@ -216,9 +219,6 @@ ExitStatus StartUp(const Platform& host, const std::vector<std::string>& argumen
     host.Files.RemoveLeftTemporaries(g.ProgramDir + "ibbs");
   }
   try {
-    g.GameConfigPath = g.ProgramDir + "qquor.cfg";
-    g.NodeConfigPath = g.ProgramDir + "ibbs.cfg";
-    g.HubConfigPath = g.ProgramDir + "ibbshub.cfg";
     g.CurrentNodeId = "N/A";
     g.FileAccessed = "N/A";
     SplitDate(g, host.Time.DateText());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "support/command_test.h"
 
@@ -18,13 +19,15 @@ std::string Player(const std::string& name, const std::string& bbs) {
   return "\"" + name + "\",7,\"" + bbs + "\",\"Here MD\"\r\n";
 }
 
-// A file as it arrives: stored in inbound/, and recorded by RECEIVED with the
-// session's protection and the addresses presented, unless session is empty.
+// A file as it arrives: stored in the directory (the inbound unless said),
+// and given to RECEIVED with the session's protection and the addresses
+// presented, unless session is empty.
 struct Arrival {
   std::string name;
   std::string content;
   std::string session;
   std::vector<std::string> addresses;
+  std::string dir = "inbound";
 };
 
 class SenderRegisterTest : public testing::CommandTest {
@@ -53,9 +56,11 @@ class SenderRegisterTest : public testing::CommandTest {
     MakeHostDirectory("ibbs");
   }
   void Receive(const Arrival& arrival) {
-    WriteHostFile("inbound/" + arrival.name, arrival.content);
+    const std::string stored = arrival.dir + "/" + arrival.name;
+    if (!HostFileExists(arrival.dir)) MakeHostDirectory(arrival.dir);
+    WriteHostFile(stored, arrival.content);
     if (arrival.session.empty()) return;
-    std::vector<std::string> arguments{"RECEIVED", arrival.session, HostPath("inbound/" + arrival.name)};
+    std::vector<std::string> arguments{"RECEIVED", arrival.session, HostPath(stored)};
     arguments.insert(arguments.end(), arrival.addresses.begin(), arrival.addresses.end());
     ASSERT_EQ(ExitStatus::kDone, RunCommand(arguments));
   }
@@ -126,6 +131,14 @@ TEST_F(SenderRegisterTest, AHubTakesADownlinksFileOnlyFromThatDownlink) {
        "",
        {"QUOR4.011.bad"},
        {"011", "QUOR4.011", not_owner + "1:500/11: sent by 1:500/11.3@fidonet"}},
+      {"a file of the name stored in another directory leaves the inbound's record alone",
+       true,
+       {{"QUOR4.011", eve, "1", {by11}},
+        {"QUOR4.011", mal, "0", {"1:500/99@fidonet"}, "inbound-nonsecure"},
+        {"QUOR4.011", mal, "1", {"1:500/12@fidonet"}, "ibox12"}},
+       Player("Eve", "Eleven"),
+       {},
+       {}},
       {"no record of its sender", true, {{"QUOR4.011", mal, "", {}}}, "", {"QUOR4.011.bad"},
        {"011", "QUOR4.011", not_owner + "1:500/11: no record of its sender"}},
       {"the name's second file is taken after a refused first one",
@@ -175,16 +188,53 @@ TEST_F(SenderRegisterTest, AHubTakesADownlinksFileOnlyFromThatDownlink) {
   }
 }
 
+// A record proves only that very file: not a file put in its place by other
+// means, even one of the same size and time (both the sender's to choose),
+// nor anything when it is of the older form that held no more than those.
 TEST_F(SenderRegisterTest, AFileReplacedAfterItsRecordHasNoSender) {
-  ConfigureHub();
-  Receive({"QUOR4.011", kHeaders, "1", {"1:500/11@fidonet"}});
-  WriteHostFile("inbound/QUOR4.011", kHeaders + Player("Mal", "Eleven"));  // put there by other means
-  EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
-  EXPECT_EQ(RefusalEntry("011", "QUOR4.011",
-                         "Not proven to come from its owner 1:500/11: no record of its sender (the record is of "
-                         "another file of that name)"),
-            ReadHostFile("quoribbs.log"));
-  EXPECT_EQ(kHeaders + Player("Mal", "Eleven"), ReadHostFile("inbound/QUOR4.011.bad")) << "kept, never read";
+  const std::string mal = kHeaders + Player("Mal", "Eleven");
+  const std::string other_file = "Not proven to come from its owner 1:500/11: no record of its sender (the record is of "
+                                 "another file of that name)";
+  struct Case {
+    const char* why;
+    std::function<void()> after_record;
+    std::string reason;
+  };
+  const Case kCases[] = {
+      {"written again with other content", [&] { WriteHostFile("inbound/QUOR4.011", mal); }, other_file},
+      {"another file of the same size and time moved in its place",
+       [&] {
+         const std::filesystem::path genuine = HostPath("inbound/QUOR4.011");
+         const std::filesystem::path forged = HostPath("elsewhere/QUOR4.011");
+         std::filesystem::create_directory(forged.parent_path());
+         std::string same_size = mal;
+         same_size.resize(std::filesystem::file_size(genuine), ' ');
+         WriteHostFile("elsewhere/QUOR4.011", same_size);
+         std::filesystem::last_write_time(forged, std::filesystem::last_write_time(genuine));
+         std::filesystem::rename(forged, genuine);
+       },
+       other_file},
+      {"a record of the older form, of the file's size and time alone",
+       [&] {
+         const std::optional<FileIdentity> file = HostFileSystem().IdentityOf(HostPath("inbound/QUOR4.011"));
+         ASSERT_TRUE(file.has_value());
+         WriteHostFile("ibbs/senders/QUOR4.011", "\"" + std::to_string(file->size) + "\",\"" +
+                                                       std::to_string(file->modified) +
+                                                       "\",\"1\"\r\n\"1:500/11@fidonet\"\r\n");
+       },
+       "Not proven to come from its owner 1:500/11: no record of its sender"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ClearHostDirectory();
+    ConfigureHub();
+    Receive({"QUOR4.011", kHeaders + Player("Eve", "Eleven") + Player("Ann", "Eleven"), "1", {"1:500/11@fidonet"}});
+    c.after_record();
+    const std::string kept = ReadHostFile("inbound/QUOR4.011");
+    EXPECT_EQ(ExitStatus::kErrorTrap, RunCommand({"OUTBOUND"}));
+    EXPECT_EQ(RefusalEntry("011", "QUOR4.011", c.reason), ReadHostFile("quoribbs.log"));
+    EXPECT_EQ(kept, ReadHostFile("inbound/QUOR4.011.bad")) << "kept, never read";
+  }
 }
 
 // The second file of a name waits while the first is taken: each run takes

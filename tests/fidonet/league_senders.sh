@@ -16,7 +16,11 @@
 # each with its senders and its owner, takes leaf 4's first file and leaves
 # the second for its next run, which takes it. Leaf 4 then sends leaf 3, over
 # their own link, a league file and a Hall of Fame file of the hub's names:
-# leaf 3 refuses both. Every bulletin shows the honest league.
+# leaf 3 refuses both. Before that, an outsider with no password sends leaf
+# 3 a file of the name of the hub's league file waiting there; leaf 3's
+# binkd stores it apart, in inbound-nonsecure, and runs RECEIVED for it,
+# which leaves the record of the waiting file alone: leaf 3 takes the hub's
+# file. Every bulletin shows the honest league.
 #
 # Last, leaf 3's inbound moves to a directory whose path holds a blank:
 # binkd runs no command for a file stored there. CHECK says so, and the run
@@ -151,6 +155,13 @@ LeagueRun coord $day BOTH
 LeagueMail coord
 LeagueRun hub $day INBOUND
 LeagueMail hub
+genuine=$(cd "$leaf3_ftn/inbound" && echo QQ*003.DAT)
+[[ -f "$leaf3_ftn/inbound/$genuine" ]] || LeagueFail "leaf 3's inbound holds not one league file of the hub but: $genuine"
+outsider=$(Impostor outsider3 1:100/78@fidonet "node 1:100/3@fidonet 127.0.0.1:${LEAGUE_PORT[leaf3]} -")
+Send "$outsider" 1:100/3 "$(Forged "$genuine" '"Mal",99,"Leaf Four","Reno NV"')"
+[[ -f "$leaf3_ftn/insecure/$genuine" ]] || LeagueFail "leaf 3's binkd did not store the outsider's $genuine apart"
+grep -qF "insecure/$genuine is not the file $genuine of the inbound directory" "$leaf3_ftn/binkd.console" ||
+  LeagueFail "RECEIVED on leaf 3 did not pass over the outsider's $genuine (see $leaf3_ftn/binkd.console)"
 Send "$leaf4_ftn/binkd.cfg" 1:100/3 "$(Forged QQ99003.DAT '"Mal",99,"Leaf Four","Reno NV"')" \
   "$(Forged QHOF003.DAT '"3/2024","Mal",99,"Leaf Four","Reno NV"')"
 LeagueRun --refusing leaf3 $day INBOUND
@@ -186,5 +197,5 @@ LeagueRun --refusing leaf3 2024-03-30 INBOUND
 ExpectLogLines leaf3 "File Accessed: $leaf3_ftn/in box/QQ98003.DAT"$'\r' "Not proven to come from its owner 1:100/2: \
 no record of its sender (binkd runs no command for a file whose path holds anything but letters, digits and ._-:/@\\)"$'\r'
 
-rm "$leaf3_ftn/in box/QQ98003.DAT.bad" "$hub_ftn"/inbound/*.bad "$leaf3_ftn"/inbound/*.bad
+rm "$leaf3_ftn/in box/QQ98003.DAT.bad" "$hub_ftn"/inbound/*.bad "$leaf3_ftn"/inbound/*.bad "$leaf3_ftn/insecure/$genuine"
 LeagueExpectNothingLeft

@@ -214,15 +214,25 @@ bool WindowsFileSystem::Occupied(std::string_view name) {
 std::optional<FileIdentity> WindowsFileSystem::IdentityOf(std::string_view name) {
   if (name.empty() || name.size() >= 32768 || name.find('\0') != std::string_view::npos) return std::nullopt;
   const std::optional<std::wstring> wide = WideText(resolver_.Resolve(name));
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+  if (!wide) return std::nullopt;
+  // The attributes alone are asked for, and every sharing is allowed, so
+  // that the handle keeps out neither the mailer, still writing, nor a run
+  // renaming the file; a reparse point is opened itself, never followed.
+  const HANDLE file = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return std::nullopt;
   }
-  const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   const std::uint64_t written =
-      (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
-  return FileIdentity{size, static_cast<std::int64_t>(written)};
+      (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  const std::uint64_t index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return FileIdentity{size, static_cast<std::int64_t>(written), info.dwVolumeSerialNumber, index};
 }
 
 std::vector<std::string> WindowsFileSystem::FileNamesIn(std::string_view dir_name) {
