@@ -7,8 +7,8 @@
 namespace quoribbs {
 namespace {
 
-// Tests run as root, so a denied permission cannot be produced on disk; the
-// mapping is checked on its own instead.
+// The mapping on its own, for every host error the program meets, also
+// those that no test can make happen on disk.
 TEST(ErrorNumberOfHostError, MapsHostErrorsToDosNumbers) {
   struct Case {
     int host_error;
