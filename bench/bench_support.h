@@ -129,6 +129,16 @@ inline quoribbs::ExitStatus RunCommand(const Node& node, const std::string& comm
   return quoribbs::StartUp(quoribbs::Platform{files, console, clock, pauses, node.dir + "/quoribbs"}, {command});
 }
 
+/// The wall-clock seconds of RunCommand, or -1 when it did not end with
+/// the status expected.
+inline double TimedCommand(const Node& node, const std::string& command,
+                           quoribbs::ExitStatus expected = quoribbs::ExitStatus::kDone) {
+  const auto start = std::chrono::steady_clock::now();
+  const quoribbs::ExitStatus status = RunCommand(node, command);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return status == expected ? seconds : -1.0;
+}
+
 /// What a process of its own cost.
 struct Measured {
   double seconds = 0;      // wall clock

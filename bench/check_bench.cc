@@ -34,13 +34,6 @@ void DeliverDownlinkFiles(const bench::Node& hub) {
   }
 }
 
-double Timed(const bench::Node& node, const std::string& command, quoribbs::ExitStatus expected) {
-  const auto start = std::chrono::steady_clock::now();
-  const quoribbs::ExitStatus status = bench::RunCommand(node, command);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return status == expected ? seconds : -1.0;
-}
-
 void BM_CheckOfAHubOverAFullInbound(benchmark::State& state) {
   bench::TempDir temp;
   const bench::Node hub{temp.dir() + "/hub", "004", "1:100/4", "QUOR001", "1:100/1"};
@@ -55,8 +48,8 @@ void BM_CheckOfAHubOverAFullInbound(benchmark::State& state) {
     std::filesystem::remove_all(hub.dir + "/netmail");
     std::filesystem::create_directory(hub.dir + "/netmail");
     DeliverDownlinkFiles(hub);
-    const double check = Timed(hub, "CHECK", quoribbs::ExitStatus::kDone);
-    const double outbound = Timed(hub, "OUTBOUND", quoribbs::ExitStatus::kDone);
+    const double check = bench::TimedCommand(hub, "CHECK");
+    const double outbound = bench::TimedCommand(hub, "OUTBOUND");
     if (check < 0 || outbound < 0) {
       state.SkipWithError("a run failed");
       break;

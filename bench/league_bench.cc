@@ -134,17 +134,11 @@ void BM_CoordinatorDownlinks(benchmark::State& state) {
     std::filesystem::remove_all(with.dir + "/netmail");
     std::filesystem::create_directory(with.dir + "/netmail");
   };
-  const auto timed = [](const bench::Node& node) {
-    const auto start = std::chrono::steady_clock::now();
-    const quoribbs::ExitStatus status = bench::RunCommand(node, "OUTBOUND");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return status == quoribbs::ExitStatus::kDone ? seconds : -1.0;
-  };
   double best = std::numeric_limits<double>::max(), best_without = best;
   for (auto _ : state) {
     clear_netmail();
-    const double seconds = timed(with);
-    const double seconds_without = timed(without);
+    const double seconds = bench::TimedCommand(with, "OUTBOUND");
+    const double seconds_without = bench::TimedCommand(without, "OUTBOUND");
     if (seconds < 0 || seconds_without < 0) {
       state.SkipWithError("a run failed");
       break;
